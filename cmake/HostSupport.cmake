@@ -1,0 +1,26 @@
+# kesta_host_support: the framework with its VST3 hosting, for programs that load the built module
+# the way a host does (the smoke host and the host tests). Kept apart from kesta_core: a host must not
+# link the plug-in's own code.
+add_library(kesta_host_support STATIC)
+_juce_initialise_target(kesta_host_support VERSION ${PROJECT_VERSION})
+target_link_libraries(kesta_host_support
+    PRIVATE
+        juce::juce_audio_utils
+        juce::juce_audio_processors
+    PUBLIC
+        juce::juce_recommended_config_flags)
+target_compile_definitions(kesta_host_support PUBLIC
+    JUCE_PLUGINHOST_VST3=1
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_STANDALONE_APPLICATION=1)
+
+function(kesta_link_host_support target)
+    target_link_libraries(${target} PRIVATE kesta_host_support)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:kesta_host_support,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:kesta_host_support,COMPILE_DEFINITIONS>)
+endfunction()

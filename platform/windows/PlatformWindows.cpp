@@ -1,0 +1,56 @@
+// The platform layer on Windows: the shell's application-data folder, the asynchronous key state and
+// the shell's default browser.
+#include "platform/Platform.h"
+
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace kesta::platform
+{
+juce::File detail::systemApplicationDataFolder()
+{
+    // No owner window and no folder creation; an unknown folder gives an empty path.
+    WCHAR path[MAX_PATH + 1] = {};
+    if (! SHGetSpecialFolderPathW (nullptr, path, CSIDL_APPDATA, FALSE))
+        return {};
+    return juce::File (juce::String (path));
+}
+
+namespace
+{
+bool isDown (int virtualKey)
+{
+    // The high bit says the key is down right now.
+    return (GetAsyncKeyState (virtualKey) & 0x8000) != 0;
+}
+} // namespace
+
+KeyState readAsyncKeyState()
+{
+    KeyState state;
+    state.ctrl = isDown (VK_CONTROL);
+    state.alt = isDown (VK_MENU);
+    state.shift = isDown (VK_SHIFT);
+    state.leftWindows = isDown (VK_LWIN);
+    state.rightWindows = isDown (VK_RWIN);
+    state.leftButton = isDown (VK_LBUTTON);
+    state.rightButton = isDown (VK_RBUTTON);
+    state.middleButton = isDown (VK_MBUTTON);
+    return state;
+}
+
+bool openWebPage (const juce::URL& page)
+{
+    if (! isOpenableWebAddress (page))
+        return false;
+
+    // The shell hands the address to the default browser; values above 32 mean it was started.
+    const auto address = page.toString (true);
+    const auto result = ShellExecuteW (nullptr, L"open", address.toWideCharPointer(), nullptr, nullptr,
+                                       SW_SHOWNORMAL);
+    return reinterpret_cast<INT_PTR> (result) > 32;
+}
+} // namespace kesta::platform

@@ -1,0 +1,86 @@
+// The plug-in's audio processor: parameters and their value-tree state, the A/B slots, the preset
+// library, the signal chain and the published meter values.
+#pragma once
+
+#include "processor/MessageThreadPoller.h"
+#include "processor/ParameterLayout.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class KestaAudioProcessor : public juce::AudioProcessor,
+                            public juce::ChangeBroadcaster,
+                            public juce::AsyncUpdater,
+                            public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    KestaAudioProcessor();
+    ~KestaAudioProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    void setTrafoAmount (float percent);
+    float getTrafoAmount() const noexcept { return trafoAmount.load (std::memory_order_relaxed); }
+    bool isMode2() const noexcept { return mode2.load (std::memory_order_relaxed); }
+    void setMode2 (bool shouldBeMode2) noexcept { mode2.store (shouldBeMode2, std::memory_order_relaxed); }
+
+    juce::String getSlotPresetRef (int slot) const;
+    void setSlotPresetRef (int slot, const juce::String& reference);
+
+    static int clampSlotIndex (int slot) noexcept { return slot < 0 ? 0 : (slot > 1 ? 1 : slot); }
+
+    static constexpr int numTrackedParameters = 11;
+    static constexpr const char* defaultPresetReference = "Factory/Default";
+
+    juce::AudioProcessorValueTreeState apvts;
+    sarnworks::rt::MessageThreadPoller poller;
+    std::atomic<bool> paramsChanged { false };
+
+    // Raw values of the twelve parameters in their own units, in the order of ParameterIds::all.
+    std::array<std::atomic<float>*, 12> rawParameterValues {};
+
+    std::atomic<bool> isStateA { true };
+    juce::CriticalSection stateLock;
+    // Bit 0: shortcuts on; bit 1: the value came from the user's side (settings file or a switch).
+    std::atomic<int> uiShortcutsEnabled { 1 };
+    bool slotStatesInitialised = false;
+
+    std::array<juce::String, numTrackedParameters> trackedParameterIds;
+    std::array<juce::RangedAudioParameter*, numTrackedParameters> trackedParameters {};
+
+    std::atomic<bool> dirtyStateChanged { false };
+
+    std::array<std::atomic<float>, 2> outputLevelDb { { 0.0f, 0.0f } };
+    std::atomic<int> meterUpdateCount { 0 };
+
+private:
+    std::array<juce::String, 2> slotPresetRefs { { defaultPresetReference, defaultPresetReference } };
+    juce::CriticalSection presetRefLock;
+
+    std::atomic<float> trafoAmount { 90.0f };
+    std::atomic<bool> mode2 { true };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KestaAudioProcessor)
+};
