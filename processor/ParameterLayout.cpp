@@ -9,7 +9,8 @@ namespace
 {
 constexpr double lowCutPivotHz = 200.0;
 constexpr double highCutPivotHz = 2000.0;
-constexpr double offThreshold = 0.02;
+// Compared in single precision, the precision the host's normalised values arrive in.
+constexpr float offThreshold = 0.02f;
 constexpr double topHz = 20000.0;
 constexpr double bottomHz = 10.0;
 
@@ -180,10 +181,10 @@ float parseNumber (const juce::String& input)
 juce::NormalisableRange<float> makeOutLowCutRange()
 {
     auto fromNormalised = [] (float, float, float normalised) {
-        const auto v = juce::jlimit (0.0, 1.0, (double) normalised);
+        const auto v = juce::jlimit (0.0f, 1.0f, normalised);
         if (v < offThreshold)
             return lowCutOffHz;
-        return travelToHz ((v - offThreshold) / (1.0 - offThreshold), lowCutPivotHz);
+        return travelToHz ((double) ((v - offThreshold) / (1.0f - offThreshold)), lowCutPivotHz);
     };
 
     auto toNormalised = [] (float, float, float hz) {
@@ -191,8 +192,8 @@ juce::NormalisableRange<float> makeOutLowCutRange()
         if (! (h >= bottomHz))
             return 0.0f;
         h = std::min (h, topHz);
-        const auto normalised = offThreshold + hzToTravel (h, lowCutPivotHz) * (1.0 - offThreshold);
-        return (float) juce::jlimit (offThreshold, 1.0, normalised);
+        const auto normalised = (float) (offThreshold + hzToTravel (h, lowCutPivotHz) * (1.0 - offThreshold));
+        return juce::jlimit (offThreshold, 1.0f, normalised);
     };
 
     auto snap = [] (float, float, float hz) {
@@ -208,10 +209,10 @@ juce::NormalisableRange<float> makeOutLowCutRange()
 juce::NormalisableRange<float> makeOutHighCutRange()
 {
     auto fromNormalised = [] (float, float, float normalised) {
-        const auto v = juce::jlimit (0.0, 1.0, (double) normalised);
-        if (v > 1.0 - offThreshold)
+        const auto v = juce::jlimit (0.0f, 1.0f, normalised);
+        if (v > 1.0f - offThreshold)
             return highCutOffHz;
-        return travelToHz (v / (1.0 - offThreshold), highCutPivotHz);
+        return travelToHz ((double) (v / (1.0f - offThreshold)), highCutPivotHz);
     };
 
     auto toNormalised = [] (float, float, float hz) {
@@ -219,8 +220,8 @@ juce::NormalisableRange<float> makeOutHighCutRange()
         if (h > topHz)
             return 1.0f;
         h = juce::jlimit (bottomHz, topHz, h);
-        const auto normalised = hzToTravel (h, highCutPivotHz) * (1.0 - offThreshold);
-        return (float) juce::jlimit (0.0, 1.0 - offThreshold, normalised);
+        const auto normalised = (float) (hzToTravel (h, highCutPivotHz) * (1.0 - offThreshold));
+        return juce::jlimit (0.0f, 1.0f - offThreshold, normalised);
     };
 
     auto snap = [] (float, float, float hz) {

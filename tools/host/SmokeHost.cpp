@@ -47,8 +47,7 @@ int main (int argc, char** argv)
               << "Parameters:\n";
 
     for (auto* parameter : plugin->getParameters())
-        std::cout << "  " << parameter->getName (64) << " = " << parameter->getCurrentValueAsText()
-                  << " " << parameter->getLabel() << "\n";
+        std::cout << "  " << parameter->getName (64).paddedRight (' ', 16) << parameter->getCurrentValueAsText() << "\n";
 
     plugin->setPlayConfigDetails (2, 2, sampleRate, blockSize);
     plugin->prepareToPlay (sampleRate, blockSize);
