@@ -1,0 +1,19 @@
+// Host state chunks that a damaged or crafted project could hand the module: each must be refused
+// with nothing changed.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace kesta::crosscheck
+{
+struct HostileChunk
+{
+    juce::String name;
+    juce::MemoryBlock bytes;
+};
+
+// Built from a valid chunk that the module saved, so damaged copies of real data are among them.
+std::vector<HostileChunk> makeHostileChunks (const juce::MemoryBlock& validChunk);
+} // namespace kesta::crosscheck
