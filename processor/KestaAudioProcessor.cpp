@@ -35,6 +35,15 @@ KestaAudioProcessor::KestaAudioProcessor()
 {
     apvts.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
 
+    // Installs the factory presets on this thread, then starts on the default preset; the slots name
+    // it whatever the load did.
+    presetLibrary = std::make_unique<PresetLibrary> (apvts, "KESTA");
+    if (const auto defaultFile = presetLibrary->resolvePresetFile (defaultPresetReference);
+        defaultFile.getFullPathName().isNotEmpty() && defaultFile.existsAsFile())
+        presetLibrary->loadPresetFile (defaultFile);
+    setSlotPresetRef (0, defaultPresetReference);
+    setSlotPresetRef (1, defaultPresetReference);
+
     for (auto* id : rawValueIdsInOrder)
         rawParameterValues[(size_t) indexInLayout (id)] = apvts.getRawParameterValue (id);
 
@@ -68,7 +77,13 @@ KestaAudioProcessor::~KestaAudioProcessor()
 
 const juce::String KestaAudioProcessor::getName() const { return "KESTA"; }
 
-void KestaAudioProcessor::prepareToPlay (double, int) {}
+void KestaAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const juce::ScopedLock lock (stateLock);
+    initialiseParkedSlotOnFirstPrepare();
+    signalChain.prepare (sampleRate, maximumExpectedSamplesPerBlock,
+                         readChainParameters (rawParameterValues, getTrafoAmount(), isMode2()));
+}
 
 void KestaAudioProcessor::releaseResources()
 {
@@ -76,7 +91,39 @@ void KestaAudioProcessor::releaseResources()
     dirtyStateChanged = false;
 }
 
-void KestaAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) {}
+void KestaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto blockLimit = signalChain.preparedBlockSize;
+    if (blockLimit <= 0 || numSamples <= 0 || buffer.getNumChannels() <= 0)
+        return;
+
+    const auto fs = (float) getSampleRate();
+    if (! SignalChain::isUsableSampleRate (fs))
+        return;
+
+    if (numSamples > blockLimit)
+    {
+        // Each part is a complete block with its own parameter reads and meter update. The parts only
+        // refer to the host's channels.
+        for (int start = 0; start < numSamples;)
+        {
+            const auto length = std::min (numSamples - start, blockLimit);
+            juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+            processBlock (part, midi);
+            start += length;
+        }
+        return;
+    }
+
+    const auto peaks = signalChain.process (buffer, readChainParameters (rawParameterValues, getTrafoAmount(), isMode2()), fs);
+
+    for (int c = 0; c < peaks.numChannels; ++c)
+        outputLevelDb[(size_t) c].store (peakLevelDb (peaks.peak[(size_t) c]));
+    meterUpdateCount.fetch_add (1);
+}
 
 double KestaAudioProcessor::getTailLengthSeconds() const { return 0.006; }
 bool KestaAudioProcessor::acceptsMidi() const { return false; }
@@ -94,19 +141,12 @@ void KestaAudioProcessor::setCurrentProgram (int) {}
 const juce::String KestaAudioProcessor::getProgramName (int) { return {}; }
 void KestaAudioProcessor::changeProgramName (int, const juce::String&) {}
 
-void KestaAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void KestaAudioProcessor::setStateInformation (const void*, int) {}
-
 bool KestaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto output = layouts.getMainOutputChannelSet();
     const auto channels = output.size();
     return (channels == 1 || channels == 2) && layouts.getMainInputChannelSet() == output;
 }
-
-void KestaAudioProcessor::handleAsyncUpdate() {}
-
-void KestaAudioProcessor::parameterChanged (const juce::String&, float) {}
 
 void KestaAudioProcessor::setTrafoAmount (float percent)
 {
@@ -119,14 +159,14 @@ juce::String KestaAudioProcessor::getSlotPresetRef (int slot) const
 {
     const juce::ScopedLock state (stateLock);
     const juce::ScopedLock refs (presetRefLock);
-    return slotPresetRefs[(size_t) clampSlotIndex (slot)];
+    return slots[(size_t) clampSlotIndex (slot)].presetRef;
 }
 
 void KestaAudioProcessor::setSlotPresetRef (int slot, const juce::String& reference)
 {
     const juce::ScopedLock state (stateLock);
     const juce::ScopedLock refs (presetRefLock);
-    slotPresetRefs[(size_t) clampSlotIndex (slot)] = reference;
+    slots[(size_t) clampSlotIndex (slot)].presetRef = reference;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new KestaAudioProcessor(); }

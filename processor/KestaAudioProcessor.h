@@ -4,6 +4,9 @@
 
 #include "processor/MessageThreadPoller.h"
 #include "processor/ParameterLayout.h"
+#include "processor/SignalChain.h"
+#include "processor/StateSlot.h"
+#include "presets/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -51,6 +54,27 @@ public:
 
     static int clampSlotIndex (int slot) noexcept { return slot < 0 ? 0 : (slot > 1 ? 1 : slot); }
 
+    // A/B slot model (SlotModel.cpp). Message thread unless noted; each takes stateLock for its run.
+    int getLiveSlotIndex() const noexcept { return isStateA.load() ? 0 : 1; }
+    bool isCompatibleState (const juce::MemoryBlock& blob) const;
+    void captureLiveState (juce::MemoryBlock& out);
+    bool readSlotState (int slot, juce::MemoryBlock& out);
+    bool storeSlotState (int slot, const juce::MemoryBlock& blob);
+    bool applyStateToParameters (const juce::MemoryBlock& blob);
+    void setSlotInfo (int slot, const juce::String& presetRef, bool dirty, bool hasBaseline, const std::vector<float>& baseline);
+    void getSlotBaseline (int slot, std::vector<float>& out) const;
+    bool resetSlotToDefaults (int slot);
+    bool copySlot (int from, int to);
+    void switchToSlotA();
+    void switchToSlotB();
+    void captureBaseline (int slot);
+    void captureBaselineIfMissing (int slot);
+    // The caller holds stateLock.
+    void updateSlotDirtyState (int slot);
+
+    // Host state chunk (HostState.cpp): the slot's eleven baseline values, 9 decimals, comma-joined.
+    juce::String formatBaseline (int slot) const;
+
     static constexpr int numTrackedParameters = 11;
     static constexpr const char* defaultPresetReference = "Factory/Default";
 
@@ -63,9 +87,17 @@ public:
 
     std::atomic<bool> isStateA { true };
     juce::CriticalSection stateLock;
+    std::array<StateSlot, 2> slots;
+    juce::SpinLock slotBlobSpinLock;
+    // Millisecond-counter deadline before which parameter changes are not tracked one by one.
+    std::atomic<uint32_t> changeSuppressedUntil { 0 };
     // Bit 0: shortcuts on; bit 1: the value came from the user's side (settings file or a switch).
     std::atomic<int> uiShortcutsEnabled { 1 };
     bool slotStatesInitialised = false;
+
+    // Owned for the processor's life; the editor borrows it. Declared after apvts, which it borrows.
+    std::unique_ptr<PresetLibrary> presetLibrary;
+    PresetLibrary& getPresetLibrary() noexcept { return *presetLibrary; }
 
     std::array<juce::String, numTrackedParameters> trackedParameterIds;
     std::array<juce::RangedAudioParameter*, numTrackedParameters> trackedParameters {};
@@ -75,9 +107,21 @@ public:
     std::array<std::atomic<float>, 2> outputLevelDb { { 0.0f, 0.0f } };
     std::atomic<int> meterUpdateCount { 0 };
 
+    // The chain's state, for tests and diagnostics; only prepareToPlay and processBlock change it.
+    const SignalChain& getSignalChain() const noexcept { return signalChain; }
+
 private:
-    std::array<juce::String, 2> slotPresetRefs { { defaultPresetReference, defaultPresetReference } };
-    juce::CriticalSection presetRefLock;
+    // Runs inside prepareToPlay under stateLock, before the chain is prepared.
+    void initialiseParkedSlotOnFirstPrepare();
+
+    bool applySlotBlob (const juce::MemoryBlock& blob);
+    void switchToSlot (int target);
+    void extendChangeSuppression (uint32_t deadline) noexcept;
+    void announceSlotChange() noexcept;
+
+    SignalChain signalChain;
+
+    juce::CriticalSection presetRefLock; // guards the slots' presetRef; always taken inside stateLock
 
     std::atomic<float> trafoAmount { 90.0f };
     std::atomic<bool> mode2 { true };

@@ -2,8 +2,9 @@
 // the shell's default browser.
 #include "platform/Platform.h"
 
-#define NOMINMAX
-#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+    #define NOMINMAX
+#endif
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>

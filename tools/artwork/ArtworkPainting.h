@@ -14,6 +14,7 @@ namespace palette
     const juce::Colour green { 0xff3cb97c };
     const juce::Colour yellow { 0xfff4cf00 };
     const juce::Colour pink { 0xffda5cb2 };
+    const juce::Colour accent { 0xffd366ac }; // the interface's highlight colour (menus, hover accents)
     const juce::Colour knobFaceCentre { 0xfff8f6f1 };
     const juce::Colour knobFaceEdge { 0xffe2ded6 };
 } // namespace palette

@@ -308,14 +308,17 @@ int refuseHostileChunks (const juce::File& bundle)
             values << parameter->getName (64) << "=" << juce::String (parameter->getValue(), 6) << " ";
         return values;
     };
-    // The reference is taken after one restore of the module's own state, so that the hosting's
-    // parameter cache holds the values the module reports (it snaps some of them to their steps).
+    // The reference is the state after one restore of the module's own (a fresh instance's state
+    // gains its slot baselines on the first restore), and the hosting's parameter cache then holds
+    // the values the module reports (it snaps some of them to their steps).
+    restoreModuleState (*plugin, readModuleState (*plugin));
+    settle (20);
     const auto before = readModuleState (*plugin);
     restoreModuleState (*plugin, before);
     settle (20);
     const auto valuesBefore = valuesOf();
     if (readModuleState (*plugin) != before)
-        return fail ("the module's own state does not restore to the same bytes");
+        return fail ("a restored state does not re-save byte-identical");
 
     int failures = 0;
     for (const auto& chunk : makeHostileChunks (before))

@@ -56,21 +56,29 @@ bool applySettings (juce::AudioPluginInstance& plugin, const juce::String& setti
         { "Phase Flip", 1.0f },   { "Mix", 0.85f },
     };
 
-    if (settingsName == "default")
-        return true;
-    if (settingsName != "high")
-        return false;
+    // Besides the two names, a list such as "SLAM=1,Mix=0.5" sets the named parameters.
+    juce::StringPairArray values;
+    if (settingsName == "high")
+        for (const auto& setting : high)
+            values.set (setting.parameter, juce::String (setting.normalised));
+    else if (settingsName != "default")
+        for (const auto& item : juce::StringArray::fromTokens (settingsName, ",", ""))
+        {
+            if (! item.containsChar ('='))
+                return false;
+            values.set (item.upToFirstOccurrenceOf ("=", false, false), item.fromFirstOccurrenceOf ("=", false, false));
+        }
 
-    for (const auto& setting : high)
+    for (const auto& name : values.getAllKeys())
     {
-        auto* parameter = findParameter (plugin, setting.parameter);
+        auto* parameter = findParameter (plugin, name);
         if (parameter == nullptr)
         {
-            std::cerr << "no parameter named " << setting.parameter << std::endl;
+            std::cerr << "no parameter named " << name << std::endl;
             return false;
         }
         parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (setting.normalised);
+        parameter->setValueNotifyingHost (values[name].getFloatValue());
         parameter->endChangeGesture();
     }
     return true;

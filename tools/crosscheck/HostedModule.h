@@ -20,8 +20,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadModule (const juce::File& bundle)
 
 juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& name);
 
-// Applies a named set of parameter values ("default" changes nothing, "high" drives every stage);
-// false for an unknown name.
+// Applies a named set of parameter values ("default" changes nothing, "high" drives every stage,
+// "SLAM=1,Mix=0.5" sets the parameters named); false for an unknown name or parameter.
 bool applySettings (juce::AudioPluginInstance& plugin, const juce::String& settingsName);
 
 // The state the module itself wrote (the component state inside the hosting's blob), and the

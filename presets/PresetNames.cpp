@@ -1,0 +1,101 @@
+// Preset-name cleaning. White space and digits are classified by fixed tables: the C library's
+// wide-character tests follow the process locale, which a host may set to anything.
+#include "presets/PresetNames.h"
+
+namespace
+{
+constexpr int maxNameLength = 64;
+
+bool isWhiteSpace (juce::juce_wchar c)
+{
+    switch (c)
+    {
+        case 0x09: case 0x0a: case 0x0b: case 0x0c: case 0x0d: case 0x20:
+        case 0x85: case 0xa0: case 0x1680: case 0x2028: case 0x2029: case 0x202f: case 0x205f: case 0x3000:
+            return true;
+        default:
+            return c >= 0x2000 && c <= 0x200a;
+    }
+}
+
+// Digits that make "COMx" and "LPTx" device names on Windows, which also reserves the superscripts.
+bool isDeviceDigit (juce::juce_wchar c)
+{
+    return (c >= '1' && c <= '9') || c == 0xb9 || c == 0xb2 || c == 0xb3;
+}
+
+bool isForbiddenCharacter (juce::juce_wchar c)
+{
+    return c < 32 || juce::CharPointer_ASCII ("\"*/:<>?\\|").indexOf (c) >= 0;
+}
+
+juce::String trimmed (const juce::String& text)
+{
+    auto start = text.getCharPointer();
+    while (isWhiteSpace (*start))
+        ++start;
+
+    auto end = start;
+    for (auto p = start; ! p.isEmpty();)
+        if (! isWhiteSpace (p.getAndAdvance()))
+            end = p;
+
+    return juce::String (start, end);
+}
+
+juce::String withoutTrailingDotsAndBlanks (juce::String text)
+{
+    text = trimmed (text);
+    while (text.endsWithChar ('.') || text.endsWithChar (' '))
+        text = text.dropLastCharacters (1);
+    return trimmed (text);
+}
+
+bool isUnusable (const juce::String& text) { return text.isEmpty() || text == "." || text == ".."; }
+
+bool isDeviceName (const juce::String& text)
+{
+    const auto stem = text.toUpperCase().upToFirstOccurrenceOf (".", false, false);
+    if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL")
+        return true;
+    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && isDeviceDigit (stem[3]);
+}
+} // namespace
+
+juce::String sanitisePresetName (const juce::String& name)
+{
+    auto text = trimmed (name);
+    if (text.endsWithIgnoreCase (".sarn"))
+        text = trimmed (text.dropLastCharacters (5));
+    if (text.isEmpty())
+        return {};
+
+    juce::String cleaned;
+    bool inWhiteSpace = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        auto c = *p;
+        if (isForbiddenCharacter (c))
+            c = ' ';
+        if (isWhiteSpace (c))
+        {
+            if (! inWhiteSpace)
+                cleaned += ' ';
+            inWhiteSpace = true;
+            continue;
+        }
+        inWhiteSpace = false;
+        cleaned += juce::String::charToString (c);
+    }
+
+    text = withoutTrailingDotsAndBlanks (cleaned);
+    if (isUnusable (text))
+        return {};
+
+    if (text.length() > maxNameLength)
+        text = withoutTrailingDotsAndBlanks (text.substring (0, maxNameLength));
+    if (isUnusable (text) || isDeviceName (text))
+        return {};
+
+    return text;
+}

@@ -1,0 +1,438 @@
+// The preset library on a temporary application-data folder: folders, references, loading, name
+// cleaning, saving and deleting.
+#include "presets/PresetLibrary.h"
+#include "presets/PresetNames.h"
+#include "support/ParameterStateHost.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using kesta::test::plainValue;
+using kesta::test::setPlainValue;
+using kesta::test::snapshotParameters;
+
+namespace
+{
+bool runningAsRoot() { return geteuid() == 0; }
+
+class PresetLibraryTest : public ::testing::Test
+{
+protected:
+    kesta::test::ParameterStateHost host;
+    juce::AudioProcessorValueTreeState& state = host.apvts;
+    kesta::test::TemporaryFolder appData;
+    PresetLibrary library { state, "KESTA", appData.get() };
+    juce::File root = library.getPresetsRoot();
+
+    juce::String relative (const juce::File& file) const
+    {
+        return file == juce::File() ? juce::String ("<none>") : file.getRelativePathFrom (root);
+    }
+
+    juce::File writePreset (const juce::String& relativePath, const juce::String& text) const
+    {
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText (text);
+        return file;
+    }
+
+    // A non-default value on every parameter, so that a load shows what it changed.
+    void setDistinctValues()
+    {
+        setPlainValue (state, "outputGain", -3.3f);
+        setPlainValue (state, "mix", 77.0f);
+        setPlainValue (state, "outLowCutFreq", 123.0f);
+        setPlainValue (state, "outHighCutFreq", 4567.0f);
+        setPlainValue (state, "clipMode", 2.0f);
+        setPlainValue (state, "filterPosition", 0.0f);
+        setPlainValue (state, "wetPolarity", 1.0f);
+        setPlainValue (state, "msDelayForPhase", 2.5f);
+        setPlainValue (state, "slam", 31.4159f);
+        setPlainValue (state, "attitude", 27.1828f);
+        setPlainValue (state, "sculpt", 14.142f);
+    }
+};
+} // namespace
+
+TEST_F (PresetLibraryTest, CreatesTheFoldersAndInstallsBelowTheApplicationDataFolder)
+{
+    EXPECT_EQ (root, appData / "sarnworks/KESTA/Presets");
+    for (auto* folder : { "Factory", "User", "Bass", "Drums & Percussion", "Guitars", "Keys & Synths",
+                          "Loops & Creative FX", "Mix Bus", "Vocals" })
+        EXPECT_TRUE (root.getChildFile (folder).isDirectory()) << folder;
+    EXPECT_TRUE (root.getChildFile ("Factory/Default.sarn").existsAsFile());
+    EXPECT_TRUE (root.getChildFile (".sarnworks-shipped-presets-v1.txt").existsAsFile());
+    EXPECT_FALSE (factoryPresetInstallHadProblems());
+
+    // A second library on the same folders installs nothing new.
+    PresetLibrary second (state, "KESTA", appData.get());
+    EXPECT_EQ (second.getPresetsRoot(), root);
+}
+
+TEST_F (PresetLibraryTest, AnEmptyApplicationDataFolderCreatesNothing)
+{
+    // The framework would build "/sarnworks/KESTA/Presets" from an empty folder.
+    const bool existedBefore = juce::File ("/sarnworks").exists();
+    PresetLibrary nowhere (state, "KESTA", juce::File());
+    EXPECT_EQ (nowhere.getPresetsRoot(), juce::File());
+    EXPECT_TRUE (factoryPresetInstallHadProblems());
+    EXPECT_EQ (juce::File ("/sarnworks").exists(), existedBefore);
+    EXPECT_EQ (nowhere.resolvePresetFile ("Factory/Default"), juce::File());
+    EXPECT_EQ (nowhere.resolvePresetFile ("Default"), juce::File());
+    EXPECT_EQ (nowhere.getPresetFileForReference ("User/x"), juce::File());
+    EXPECT_EQ (nowhere.getUserPresetFile ("x"), juce::File());
+
+    juce::String reference, path;
+    EXPECT_EQ (nowhere.saveUserPreset ("x", reference, path).code, 1);
+    EXPECT_FALSE (nowhere.deleteUserPreset ("User/x"));
+}
+
+TEST_F (PresetLibraryTest, ResolvesReferencesInsideTheRootOnly)
+{
+    writePreset ("User/Mine.sarn", "x");
+
+    const std::pair<const char*, const char*> cases[] = {
+        { "Factory/Default", "Factory/Default.sarn" },
+        { "  Factory\\Default.SARN  ", "Factory/Default.sarn" },
+        { "///Bass/Pick Attack", "Bass/Pick Attack.sarn" },
+        { "Bass/Not There", "Bass/Not There.sarn" },
+        { "Mine", "User/Mine.sarn" },
+        { "Absent", "Absent.sarn" },
+        { "User/Mine .sarn", "User/Mine.sarn" },
+        { "user/Mine", "User/Mine.sarn" },
+        { "FACTORY/Default", "Factory/Default.sarn" },
+        { "bass/Pick Attack", "Bass/Pick Attack.sarn" },
+        { "~Foo", "~Foo.sarn" },
+        { "~root/x", "~root/x.sarn" },
+        { "User/~/x", "User/~/x.sarn" },
+        { "Bass//Pick Attack", "Bass/Pick Attack.sarn" },
+        { "Bass/./Pick Attack", "<none>" },
+        { "..", "<none>" },
+        { "User/../../x", "<none>" },
+        { "a..b", "<none>" },
+        { "C:/x", "<none>" },
+        { "Bass:x", "<none>" },
+        { "", "<none>" },
+        { "   ", "<none>" },
+        { "/", "<none>" },
+        { ".sarn", "<none>" },
+    };
+    for (auto& [reference, expected] : cases)
+        EXPECT_EQ (relative (library.resolvePresetFile (reference)), expected) << reference;
+}
+
+TEST_F (PresetLibraryTest, TheWritingResolverAcceptsOnlyFactoryAndUser)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "Factory/Default", "Factory/Default.sarn" },
+        { "User/Mine", "User/Mine.sarn" },
+        { "user/Mine", "User/Mine.sarn" },
+        { "User/Mine .sarn", "User/Mine .sarn" },
+        { "/User\\Sub\\Deeper", "User/Sub/Deeper.sarn" },
+        { "User/~Foo", "User/~Foo.sarn" },
+        { "Bass/Pick Attack", "<none>" },
+        { "Mine", "<none>" },
+        { "User/../Factory/Default", "<none>" },
+        { "User/a:b", "<none>" },
+        { "", "<none>" },
+    };
+    for (auto& [reference, expected] : cases)
+        EXPECT_EQ (relative (library.getPresetFileForReference (reference)), expected) << reference;
+}
+
+TEST_F (PresetLibraryTest, LoadsAFactoryPresetAndKeepsTheBypass)
+{
+    setDistinctValues();
+    setPlainValue (state, "bypassOn", 1.0f);
+
+    ASSERT_TRUE (library.loadPresetFile (library.resolvePresetFile ("Bass/Deep and Dark")));
+    EXPECT_FLOAT_EQ (plainValue (state, "slam"), 25.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "attitude"), 20.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "sculpt"), 50.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "mix"), 100.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "outLowCutFreq"), 25.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "outHighCutFreq"), 3200.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "clipMode"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "filterPosition"), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "outputGain"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "wetPolarity"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "msDelayForPhase"), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "bypassOn"), 1.0f);
+}
+
+TEST_F (PresetLibraryTest, RefusedFilesChangeNothing)
+{
+    const auto deep = juce::String::repeatedString ("<a>", 30000) + juce::String::repeatedString ("</a>", 30000);
+    const std::pair<const char*, juce::String> cases[] = {
+        { "empty", "" },
+        { "not XML", "just some text" },
+        { "wrong root", "<Other><PARAM id=\"slam\" value=\"50\"/></Other>" },
+        { "root in other case", "<kestaparams><PARAM id=\"slam\" value=\"50\"/></kestaparams>" },
+        { "unknown id", "<KESTAParams><PARAM id=\"slam\" value=\"50\"/><PARAM id=\"drive\" value=\"1\"/></KESTAParams>" },
+        { "bad number", "<KESTAParams><PARAM id=\"slam\" value=\"50\"/><PARAM id=\"mix\" value=\"1e4294967297\"/></KESTAParams>" },
+        { "conflicting repeat", "<KESTAParams><PARAM id=\"slam\" value=\"50\"/><PARAM id=\"slam\" value=\"51\"/></KESTAParams>" },
+        { "content in PARAM", "<KESTAParams><PARAM id=\"slam\" value=\"50\">x</PARAM></KESTAParams>" },
+        { "external DTD", "<!DOCTYPE KESTAParams SYSTEM \"/dev/zero\"><KESTAParams><PARAM id=\"slam\" value=\"50\"/>&e;</KESTAParams>" },
+        { "deep nesting", "<KESTAParams>" + deep + "</KESTAParams>" },
+        { "base64 attribute", "<KESTAParams><PARAM id=\"slam\" value=\"50\" base64:x=\"-1.AAAA\"/></KESTAParams>" },
+        { "truncated", "<KESTAParams><PARAM id=\"slam\" value=\"50\"/><PARAM id=\"mix\" val" },
+    };
+
+    setDistinctValues();
+    setPlainValue (state, "bypassOn", 1.0f);
+    const auto before = snapshotParameters (state);
+    const auto treeBefore = state.copyState();
+
+    for (auto& [name, text] : cases)
+    {
+        SCOPED_TRACE (name);
+        const auto file = writePreset (juce::String ("User/") + name + ".sarn", text);
+        EXPECT_FALSE (library.loadPresetFile (file));
+        EXPECT_EQ (snapshotParameters (state), before);
+    }
+
+    EXPECT_FALSE (library.loadPresetFile (root.getChildFile ("User/missing.sarn")));
+    EXPECT_FALSE (library.loadPresetFile (root.getChildFile ("Bass")));
+    EXPECT_FALSE (library.loadPresetFile (juce::File()));
+    EXPECT_EQ (snapshotParameters (state), before);
+    EXPECT_TRUE (state.copyState().isEquivalentTo (treeBefore));
+}
+
+TEST_F (PresetLibraryTest, APartialFileChangesOnlyWhatItNames)
+{
+    setDistinctValues();
+    auto expected = snapshotParameters (state);
+
+    const auto file = writePreset ("User/Partial.sarn", "<KESTAParams><PARAM id=\"slam\" value=\"80\"/>"
+                                                        "<PARAM id=\"outputGain\" value=\"99\"/></KESTAParams>");
+    ASSERT_TRUE (library.loadPresetFile (file));
+    EXPECT_FLOAT_EQ (plainValue (state, "slam"), 80.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "outputGain"), 24.0f);
+
+    auto after = snapshotParameters (state);
+    after.erase ("slam");
+    after.erase ("outputGain");
+    expected.erase ("slam");
+    expected.erase ("outputGain");
+    EXPECT_EQ (after, expected); // exact: no value moved by a rounding step
+}
+
+TEST_F (PresetLibraryTest, LoadingNeverChangesTheBypass)
+{
+    for (const float bypass : { 0.0f, 1.0f })
+    {
+        SCOPED_TRACE (bypass);
+        setPlainValue (state, "bypassOn", bypass);
+        const auto file = writePreset ("User/Bypass.sarn", juce::String ("<KESTAParams><PARAM id=\"bypassOn\" value=\"")
+                                                               + (bypass > 0.5f ? "0" : "1")
+                                                               + "\"/><PARAM id=\"mix\" value=\"40\"/></KESTAParams>");
+        ASSERT_TRUE (library.loadPresetFile (file));
+        EXPECT_FLOAT_EQ (plainValue (state, "bypassOn"), bypass);
+        EXPECT_FLOAT_EQ (plainValue (state, "mix"), 40.0f);
+    }
+}
+
+TEST_F (PresetLibraryTest, FilesAreNotMigrated)
+{
+    // Without the version property 10 Hz stays 10 Hz here (the slot and host paths migrate).
+    const auto file = writePreset ("User/Old.sarn", "<KESTAParams><PARAM id=\"outLowCutFreq\" value=\"10\"/>"
+                                                    "<PARAM id=\"outHighCutFreq\" value=\"20000\"/></KESTAParams>");
+    ASSERT_TRUE (library.loadPresetFile (file));
+    EXPECT_FLOAT_EQ (plainValue (state, "outLowCutFreq"), 10.0f);
+    EXPECT_FLOAT_EQ (plainValue (state, "outHighCutFreq"), 20000.0f);
+}
+
+TEST (PresetNames, CleansTypedNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "  My Preset.SARN  ", "My Preset" },
+        { "a/b:c", "a b c" },
+        { "one\ttwo", "one two" },
+        { "one \t \n two", "one two" },
+        { "one\xc2\xa0\xe3\x80\x80two", "one two" }, // no-break and ideographic spaces
+        { "trailing. . .", "trailing" },
+        { "x\"*<>?|\\y", "x y" },
+        { "Foo.sarn.sarn", "Foo.sarn" },
+        { "...", "" },
+        { "", "" },
+        { "   ", "" },
+        { ".", "" },
+        { "..", "" },
+        { "CON", "" },
+        { "con", "" },
+        { "Nul.txt", "" },
+        { "aux.sarn", "" },
+        { "COM1", "" },
+        { "lpt9.x", "" },
+        { "COM\xc2\xb9", "" }, // superscript one: also a device name on Windows
+        { "COM0", "COM0" },
+        { "COM10", "COM10" },
+        { "CONSOLE", "CONSOLE" },
+        { ".hidden", ".hidden" },
+        { "a..b", "a..b" },
+        { "~Foo", "~Foo" },
+        { "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9" },
+    };
+    for (auto& [input, expected] : cases)
+        EXPECT_EQ (sanitisePresetName (juce::String::fromUTF8 (input)), juce::String::fromUTF8 (expected)) << input;
+
+    const auto seventy = juce::String::repeatedString ("abcdefghij", 7);
+    EXPECT_EQ (sanitisePresetName (seventy), seventy.substring (0, 64));
+    const auto cutAtBlanks = juce::String::repeatedString ("a", 60) + "  ..  xyz";
+    EXPECT_EQ (sanitisePresetName (cutAtBlanks), juce::String::repeatedString ("a", 60));
+    // 64 characters, not 64 bytes.
+    const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 70);
+    EXPECT_EQ (sanitisePresetName (accented).length(), 64);
+}
+
+TEST_F (PresetLibraryTest, SavesTheCurrentStateAsAUserPreset)
+{
+    setDistinctValues();
+    state.state.setProperty ("isStateA", true, nullptr);
+
+    juce::String reference, path;
+    const auto result = library.saveUserPreset ("  My/Preset.sarn ", reference, path);
+    EXPECT_EQ (result.code, 0);
+    EXPECT_EQ (result.message, "");
+    EXPECT_EQ (reference, "User/My Preset");
+    const auto file = root.getChildFile ("User/My Preset.sarn");
+    EXPECT_EQ (path, file.getFullPathName());
+    EXPECT_EQ (library.getUserPresetFile ("  My/Preset.sarn "), file);
+
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<KESTAParams"));
+    EXPECT_TRUE (text.endsWith ("</KESTAParams>\r\n"));
+    EXPECT_FALSE (text.contains ("isStateA"));
+    EXPECT_TRUE (text.contains ("filterOffSentinelsVersion=\"1\""));
+    EXPECT_TRUE (text.contains ("\"bypassOn\""));
+
+    // Saved and loaded into a fresh state: the same values.
+    const auto saved = snapshotParameters (state);
+    kesta::test::ParameterStateHost other;
+    PresetLibrary otherLibrary (other.apvts, "KESTA", appData.get());
+    ASSERT_TRUE (otherLibrary.loadPresetFile (otherLibrary.resolvePresetFile (reference)));
+    auto loaded = snapshotParameters (other.apvts);
+    for (auto& [id, value] : saved)
+        if (id != "bypassOn")
+            EXPECT_NEAR (loaded[id], value, 1.0e-6f) << id;
+
+    EXPECT_TRUE (root.getChildFile ("User").findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+}
+
+TEST_F (PresetLibraryTest, OverwriteReplacesTheWholeFile)
+{
+    const auto file = writePreset ("User/Mine.sarn", juce::String::repeatedString ("junk ", 5000));
+    juce::String reference, path;
+    ASSERT_EQ (library.saveUserPreset ("Mine", reference, path).code, 0);
+    EXPECT_LT (file.getSize(), 2000);
+    EXPECT_FALSE (file.loadFileAsString().contains ("junk"));
+    EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (PresetLibraryTest, TheFileAskedAboutIsTheFileWritten)
+{
+    // "Foo.sarn.sarn" cleans to "Foo.sarn", whose reference names the file of "Foo": the overwrite
+    // question must be asked about that file, and exactly that file is written.
+    const auto existing = writePreset ("User/Foo.sarn", "old");
+    const auto asked = library.getUserPresetFile ("Foo.sarn.sarn");
+    EXPECT_EQ (asked, existing);
+
+    juce::String reference, path;
+    ASSERT_EQ (library.saveUserPreset ("Foo.sarn.sarn", reference, path).code, 0);
+    EXPECT_EQ (path, asked.getFullPathName());
+    EXPECT_EQ (library.resolvePresetFile (reference), asked);
+    EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
+
+    const std::pair<const char*, const char*> names[] = {
+        { "~Foo", "User/~Foo.sarn" }, { "~", "User/~.sarn" }, { "~root", "User/~root.sarn" }, { "Plain", "User/Plain.sarn" },
+    };
+    for (auto& [name, expected] : names)
+    {
+        SCOPED_TRACE (name);
+        const auto target = library.getUserPresetFile (name);
+        EXPECT_EQ (relative (target), expected);
+        ASSERT_EQ (library.saveUserPreset (name, reference, path).code, 0);
+        EXPECT_EQ (path, target.getFullPathName());
+        EXPECT_TRUE (target.existsAsFile());
+    }
+}
+
+TEST_F (PresetLibraryTest, SavingReportsEachFailure)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        const char* message;
+    };
+    // A folder in the place of the preset file fails for root too.
+    const auto obstacle = root.getChildFile ("User/Taken.sarn");
+    ASSERT_TRUE (obstacle.getChildFile ("inside.txt").create().wasOk());
+
+    const Case cases[] = {
+        { "", 1, "Preset name cannot be empty." },
+        { " .sarn ", 1, "Preset name cannot be empty." },
+        { "CON", 1, "Preset name cannot be empty." },
+        { "a..b", 1, "Invalid user preset path." },
+        { "Taken", 6, "Failed to replace preset target with temporary file." },
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String reference ("stale"), path ("stale");
+        const auto result = library.saveUserPreset (c.name, reference, path);
+        EXPECT_EQ (result.code, c.code);
+        EXPECT_EQ (result.message, c.message);
+        EXPECT_TRUE (reference.isEmpty());
+        EXPECT_TRUE (path.isEmpty());
+    }
+    EXPECT_TRUE (obstacle.getChildFile ("inside.txt").existsAsFile());
+    EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 0);
+
+    // The "User" folder replaced by a file: its folder cannot be created.
+    const auto user = root.getChildFile ("User");
+    ASSERT_TRUE (user.deleteRecursively());
+    ASSERT_TRUE (user.replaceWithText ("not a folder"));
+    juce::String reference, path;
+    const auto noFolder = library.saveUserPreset ("Mine", reference, path);
+    EXPECT_EQ (noFolder.code, 2);
+    EXPECT_EQ (noFolder.message, "Failed to create preset parent directory.");
+    EXPECT_EQ (user.loadFileAsString(), "not a folder");
+}
+
+TEST_F (PresetLibraryTest, SavingOverAReadOnlyPresetIsRefused)
+{
+    if (runningAsRoot())
+        GTEST_SKIP() << "root may write read-only files";
+
+    const auto file = writePreset ("User/Locked.sarn", "locked");
+    ASSERT_TRUE (file.setReadOnly (true));
+    juce::String reference, path;
+    const auto result = library.saveUserPreset ("Locked", reference, path);
+    EXPECT_EQ (result.code, 3);
+    EXPECT_EQ (result.message, "Write access denied for preset target.");
+    EXPECT_EQ (file.loadFileAsString(), "locked");
+}
+
+TEST_F (PresetLibraryTest, DeletesUserPresetsOnly)
+{
+    const auto mine = writePreset ("User/Mine.sarn", "x");
+    const auto nested = writePreset ("User/Sub/Deep.sarn", "x");
+    writePreset ("Mine.sarn", "x");
+
+    const char* refused[] = { "Factory/Default", "Bass/Pick Attack", "Mine", "User/Absent", "User/../Factory/Default",
+                              "User/Sub", "", "Factory/../User/Mine" };
+    for (auto* reference : refused)
+        EXPECT_FALSE (library.deleteUserPreset (reference)) << reference;
+    EXPECT_TRUE (root.getChildFile ("Factory/Default.sarn").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Mine.sarn").existsAsFile());
+    EXPECT_TRUE (mine.existsAsFile());
+
+    EXPECT_TRUE (library.deleteUserPreset ("user/Mine"));
+    EXPECT_FALSE (mine.exists());
+    EXPECT_TRUE (library.deleteUserPreset ("User/Sub/Deep.sarn"));
+    EXPECT_FALSE (nested.exists());
+}

@@ -1,0 +1,38 @@
+// The one clock that the toolkit's animations and supervising timers read. It follows the system
+// clocks unless a test has taken it over, so animation tests step time exactly instead of sleeping.
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace sarnworks::ui
+{
+struct ToolkitClock
+{
+    // Milliseconds as juce::Time::getMillisecondCounter (wraps at 2^32).
+    static juce::uint32 getMillisecondCounter() noexcept;
+    // Milliseconds as juce::Time::getMillisecondCounterHiRes.
+    static double getMillisecondCounterHiRes() noexcept;
+
+    // Test control: freeze the clock at a given time, move it on, or hand it back to the system.
+    static void setManualTime (double milliseconds) noexcept;
+    static void advance (double milliseconds) noexcept;
+    static void useSystemTime() noexcept;
+    static bool isManual() noexcept;
+};
+
+// Holds the clock at a chosen time for the life of the object (tests).
+class ScopedManualToolkitClock
+{
+public:
+    explicit ScopedManualToolkitClock (double startMilliseconds = 100000.0) noexcept
+    {
+        ToolkitClock::setManualTime (startMilliseconds);
+    }
+    ~ScopedManualToolkitClock() { ToolkitClock::useSystemTime(); }
+
+    void advance (double milliseconds) const noexcept { ToolkitClock::advance (milliseconds); }
+
+    ScopedManualToolkitClock (const ScopedManualToolkitClock&) = delete;
+    ScopedManualToolkitClock& operator= (const ScopedManualToolkitClock&) = delete;
+};
+} // namespace sarnworks::ui
