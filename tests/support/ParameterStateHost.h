@@ -4,36 +4,21 @@
 
 #include "processor/ParameterLayout.h"
 
+#include "support/BareProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <map>
 
 namespace kesta::test
 {
-class ParameterStateHost : public juce::AudioProcessor
+class ParameterStateHost : public BareProcessor
 {
 public:
     ParameterStateHost() : apvts (*this, nullptr, "KESTAParams", createParameterLayout())
     {
         apvts.state.setProperty ("filterOffSentinelsVersion", 1, nullptr);
     }
-
-    const juce::String getName() const override { return "ParameterStateHost"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState apvts;
 };

@@ -2,11 +2,13 @@
 // resizable wrapper, the AAX automation click), without the product's presets and signal chain.
 #pragma once
 
+#include "support/BareProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace kesta::test
 {
-class TestProcessor : public juce::AudioProcessor
+class TestProcessor : public BareProcessor
 {
 public:
     TestProcessor() : state (*this, nullptr, "TEST", makeLayout()) {}
@@ -21,23 +23,6 @@ public:
             juce::AudioParameterBoolAttributes().withAutomatable (false)));
         return layout;
     }
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 };
