@@ -19,6 +19,12 @@ int main (int argc, char** argv)
     const std::string home = pattern;
     setenv ("HOME", home.c_str(), 1);
 
+    // Only the windowed programs (started through tools/run-under-xvfb) may reach an X server; the
+    // others run headless whatever display happens to exist, even one that goes away mid-test. The
+    // framework falls back to ":0" when DISPLAY is empty, so name a display that cannot exist.
+    if (std::getenv ("KESTA_INSIDE_XVFB") == nullptr)
+        setenv ("DISPLAY", ":65535", 1);
+
     testing::InitGoogleTest (&argc, argv);
 
     int result = 0;
