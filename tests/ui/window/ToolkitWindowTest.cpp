@@ -4,6 +4,7 @@
 #include "ui/dialog/ShowEmbeddedDialog.h"
 #include "ui/rescale/RescaleEditor.h"
 
+#include "support/WindowWaits.h"
 #include "ui/TestProcessor.h"
 #include "ui/style/Fonts.h"
 
@@ -13,17 +14,7 @@ using namespace SarnDialog;
 
 namespace
 {
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-    return true;
-}
+using kesta::test::waitUntil;
 
 // A plain desktop window, standing in for the host's plug-in window.
 struct DesktopWindow : juce::Component
@@ -68,14 +59,7 @@ struct DialogWindow : ::testing::Test
     DialogWindow()
     {
         // Dialogs are opened from a window that has the focus (the user just clicked in it).
-        EXPECT_TRUE (waitUntil ([this] {
-            if (window.getPeer() == nullptr || ! window.isShowing())
-                return false;
-            // The window manager may start managing the window after it was mapped: ask again.
-            if (! window.getPeer()->isFocused())
-                window.toFront (true);
-            return window.getPeer()->isFocused();
-        }));
+        EXPECT_TRUE (kesta::test::waitForWindowFocus (window));
     }
 
     EmbeddedDialogHost* lastHost() const
@@ -148,7 +132,7 @@ TEST_F (DialogWindow, EscapeInTheNameFieldDoesNotCancel)
     auto* content = openName();
     ASSERT_TRUE (waitUntil ([&] { return content->textEditor.hasKeyboardFocus (true); }));
     window.typeKey (juce::KeyPress::escapeKey);
-    waitUntil ([] { return false; }, 50);
+    kesta::test::pumpMessages (50);
     EXPECT_TRUE (results.empty());
     EXPECT_EQ (window.getNumChildComponents(), 1);
 }

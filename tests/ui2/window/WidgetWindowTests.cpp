@@ -5,31 +5,15 @@
 #include "ui/dialog/SarnStateMenu.h"
 #include "ui/widgets/InteractiveSlider.h"
 
-#include <gtest/gtest.h>
+#include "support/WindowWaits.h"
 
-#include <functional>
+#include <gtest/gtest.h>
 
 namespace
 {
-void pump (int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
+using kesta::test::waitUntil;
 
-bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        pump (10);
-    }
-
-    return true;
-}
+void pump (int milliseconds = 30) { kesta::test::pumpMessages (milliseconds); }
 
 /** A plain desktop window; its peer receives the synthetic input. */
 class TestWindow : public juce::Component
@@ -49,18 +33,7 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
 
-    bool waitForFocus()
-    {
-        // The window manager maps the window first; ask for the focus until it is given.
-        return waitUntil ([this] {
-            if (getPeer() != nullptr && getPeer()->isFocused())
-                return true;
-
-            toFront (true);
-            pump (20);
-            return false;
-        });
-    }
+    bool waitForFocus() { return kesta::test::waitForWindowFocus (*this); }
 
     juce::Point<float> toPeer (juce::Component& component, juce::Point<int> local)
     {
@@ -198,11 +171,10 @@ TEST (PresetBrowserWindowTest, EachNotchedWheelEventScrollsOneStep)
     SarnDialog::PresetCalloutContent content (manyPresets (40), nullptr, nullptr, nullptr, true, nullptr, nullptr);
     content.setSize (240, 288);
     auto box = std::make_unique<juce::CallOutBox> (content, juce::Rectangle<int> (20, 10, 20, 10), &window);
-    pump (100);
 
     auto& list = content.getList();
     auto* viewport = list.getViewport();
-    ASSERT_TRUE (list.isShowing());
+    ASSERT_TRUE (waitUntil ([&list] { return list.isShowing(); }));
 
     // A fixed point over the rows (the rows themselves move as the list scrolls).
     const juce::Point<int> overTheRows { 40, 100 };
@@ -242,12 +214,13 @@ TEST (PresetBrowserWindowTest, ChoosingARowMayDeleteTheCallOut)
         });
     content->setSize (240, 200);
     box = std::make_unique<juce::CallOutBox> (*content, juce::Rectangle<int> (20, 10, 20, 10), &window);
-    pump (100);
 
     auto& list = content->getList();
+    ASSERT_TRUE (waitUntil ([&list] { return list.isShowing(); }));
     auto* row = list.getViewport()->getViewedComponent()->getChildComponent (3);
     ASSERT_NE (row, nullptr);
     window.click (*row, { 40, 10 });
+    waitUntil ([&box] { return box == nullptr; });
     pump();
 
     EXPECT_EQ (box, nullptr);
@@ -265,7 +238,7 @@ TEST (PresetBrowserWindowTest, DelayedMoveToTheAnchorOutlivesTheBrowser)
                                                                        nullptr);
     content->setSize (240, 288);
     auto box = std::make_unique<juce::CallOutBox> (*content, juce::Rectangle<int> (200, 200, 20, 10), &window);
-    pump (50);
+    ASSERT_TRUE (waitUntil ([&content] { return content->getList().isShowing(); }));
 
     content->anchorX = 30;
     content->anchorY = 40;
@@ -277,14 +250,15 @@ TEST (PresetBrowserWindowTest, DelayedMoveToTheAnchorOutlivesTheBrowser)
     EXPECT_EQ (content->getHeight(), 4 * 28 + 8);
 
     box->setTopLeftPosition (0, 0);
-    pump (50);
+    waitUntil ([&box] { return box->getPosition() == juce::Point<int> (30, 40); });
     EXPECT_EQ (box->getPosition(), juce::Point<int> (30, 40)) << "moved there again after 1 ms";
 
     // Closed right after a click: the delayed move finds the call-out gone and touches nothing else.
     window.click (*content->getList().getViewport()->getViewedComponent()->getChildComponent (0), { 40, 10 });
     box.reset();
     content.reset();
-    pump (50);
+    EXPECT_TRUE (kesta::test::waitForPendingDelays (1));
+    pump();
 }
 
 TEST (SlotMenuWindowTest, ARowActionMayDeleteTheCallOut)
@@ -306,9 +280,10 @@ TEST (SlotMenuWindowTest, ARowActionMayDeleteTheCallOut)
         nullptr, nullptr, nullptr, [&] { log.add ("dismiss"); });
     menu->setSize (160, 128);
     box = std::make_unique<juce::CallOutBox> (*menu, juce::Rectangle<int> (20, 10, 20, 10), &window);
-    pump (100);
+    ASSERT_TRUE (waitUntil ([&menu] { return menu->getFirstRow().isShowing(); }));
 
     window.click (menu->getFirstRow(), { 40, 16 });
+    waitUntil ([&menu] { return menu == nullptr; });
     pump();
 
     EXPECT_EQ (menu, nullptr);
