@@ -53,7 +53,8 @@ inline constexpr float slamOutputTrim = 7.943282f;    // +18 dB
 inline float slamGainReductionDb (float envelope) noexcept
 {
     const auto level = envelope + 1.0e-12f;
-    const auto levelDb = level > 0.0f ? std::max (20.0f * std::log10 (level), -160.0f) : -160.0f;
+    // log10 in double, rounded once, for the same samples on Linux and Windows (see decibelsToGainFactor).
+    const auto levelDb = level > 0.0f ? std::max (20.0f * (float) std::log10 ((double) level), -160.0f) : -160.0f;
     return juce::jlimit (0.0f, 60.0f, (levelDb + 36.0f) * 0.75f);
 }
 

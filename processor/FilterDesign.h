@@ -52,8 +52,13 @@ inline float normaliseLowPassCutoff (float hz) noexcept
     return r <= outputFilterHighestHz ? std::max (r, outputFilterLowestHz) : highCutOffHz;
 }
 
-// Gain factor of v dB in single precision; -100 dB and below is silence.
-inline float decibelsToGainFactor (float decibels) noexcept { return juce::Decibels::decibelsToGain (decibels); }
+// Gain factor of v dB, -100 dB and below being silence. Evaluated in double and rounded once: the
+// single-precision pow of glibc and of the Windows runtime round differently, and the two modules
+// must give the same samples.
+inline float decibelsToGainFactor (float decibels) noexcept
+{
+    return decibels > -100.0f ? (float) std::pow (10.0, (double) decibels * 0.05) : 0.0f;
+}
 
 // Frequency of a design made once at preparation. A nominal frequency at or above Nyquist would give an
 // unstable filter (a 10 kHz shelf at 16 kHz runs away), so it is capped like the per-block designs.

@@ -1,10 +1,10 @@
 // A small host built for Linux and for Windows (run under Wine) that loads KESTA.vst3 as a DAW does
 // and writes what it sees to files, so the two platforms' modules can be compared byte for byte.
 // Each command prints what it did and returns 0 on success (3: the module has nothing to check yet).
+#include "AudioFiles.h"
+#include "EditorSession.h"
 #include "HostedModule.h"
 #include "HostileChunks.h"
-
-#include <juce_audio_utils/juce_audio_utils.h>
 
 #include <cmath>
 #include <iostream>
@@ -13,23 +13,9 @@ using namespace kesta::crosscheck;
 
 namespace
 {
-constexpr int notYetCheckable = 3;
-
-int fail (const juce::String& message)
+juce::File argumentFile (const juce::String& argument)
 {
-    std::cerr << "kesta_crosscheck_host: " << message << std::endl;
-    return 1;
-}
-
-juce::File argumentFile (const char* argument)
-{
-    return juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argument));
-}
-
-void settle (int milliseconds)
-{
-    // Lets the module's timers and the hosting's queued calls run, as between a host's actions.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    return juce::File::getCurrentWorkingDirectory().getChildFile (argument);
 }
 
 bool writeFile (const juce::File& file, const juce::MemoryBlock& bytes)
@@ -42,31 +28,6 @@ juce::MemoryBlock readFile (const juce::File& file)
     juce::MemoryBlock bytes;
     file.loadFileAsData (bytes);
     return bytes;
-}
-
-//==============================================================================
-// Interleaved stereo 32-bit float files, little-endian on both platforms.
-bool writeStereo (const juce::File& file, const juce::AudioBuffer<float>& buffer)
-{
-    juce::MemoryOutputStream out;
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-        for (int channel = 0; channel < 2; ++channel)
-            out.writeFloat (buffer.getSample (channel, i));
-    return writeFile (file, out.getMemoryBlock());
-}
-
-bool readStereo (const juce::File& file, juce::AudioBuffer<float>& buffer)
-{
-    const auto bytes = readFile (file);
-    if (bytes.getSize() == 0 || bytes.getSize() % 8 != 0)
-        return false;
-    const auto numSamples = (int) (bytes.getSize() / 8);
-    buffer.setSize (2, numSamples);
-    juce::MemoryInputStream in (bytes, false);
-    for (int i = 0; i < numSamples; ++i)
-        for (int channel = 0; channel < 2; ++channel)
-            buffer.setSample (channel, i, in.readFloat());
-    return true;
 }
 
 //==============================================================================
@@ -118,106 +79,20 @@ int describe (const juce::File& bundle)
     return 0;
 }
 
-//==============================================================================
-// Shows the module's editor in a window until RELEASE_FILE appears. Once the editor has been on
-// screen long enough to have painted, its screen bounds go to READY_FILE ("x y width height"), so
-// that a screenshot or clicks of the editor's controls can follow.
-int runEditorSession (juce::AudioPluginInstance& plugin, const juce::File& readyFile, const juce::File& releaseFile)
-{
-    if (! plugin.hasEditor())
-    {
-        std::cout << "the module has no editor yet" << std::endl;
-        return notYetCheckable;
-    }
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
-    if (editor == nullptr)
-        return fail ("the module made no editor");
-
-    juce::DocumentWindow window ("KESTA", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
-    window.setContentNonOwned (editor.get(), true);
-    window.setTopLeftPosition (64, 64);
-    window.setVisible (true);
-
-    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    juce::uint32 showingSince = 0;
-    bool reported = false;
-    while (juce::Time::getMillisecondCounter() < deadline && ! (reported && releaseFile.exists()))
-    {
-        settle (50);
-        if (reported || ! editor->isShowing())
-            continue;
-        const auto now = juce::Time::getMillisecondCounter();
-        if (showingSince == 0)
-            showingSince = now;
-        else if (now - showingSince > 1500)
-        {
-            const auto bounds = editor->getScreenBounds();
-            readyFile.replaceWithText (juce::String (bounds.getX()) + " " + juce::String (bounds.getY()) + " "
-                                       + juce::String (bounds.getWidth()) + " " + juce::String (bounds.getHeight()) + "\n");
-            std::cout << "editor showing at " << bounds.toString() << std::endl;
-            reported = true;
-        }
-    }
-
-    window.clearContentComponent();
-    editor.reset();
-    settle (50);
-    if (! reported)
-        return fail ("the editor never showed");
-    return releaseFile.exists() ? 0 : fail ("nobody released the editor within a minute");
-}
-
-int showEditor (const juce::File& bundle, const juce::File& readyFile, const juce::File& releaseFile)
-{
-    auto plugin = loadModule (bundle);
-    if (plugin == nullptr)
-        return 1;
-    prepareStereo (*plugin);
-    const auto result = runEditorSession (*plugin, readyFile, releaseFile);
-    plugin->releaseResources();
-    return result;
-}
-
-//==============================================================================
-int writeTestSignal (const juce::File& output)
-{
-    // Two seconds: a rising sweep on the left and seeded noise on the right, both with loud bursts
-    // that reach the limiter, then half a second of silence for the tails.
-    const auto numSamples = (int) (2.5 * sampleRate);
-    const auto soundSamples = (int) (2.0 * sampleRate);
-    juce::AudioBuffer<float> signal (2, numSamples);
-    signal.clear();
-    juce::Random noise (0x4b455354);
-    double phase = 0.0;
-    for (int i = 0; i < soundSamples; ++i)
-    {
-        const auto t = i / sampleRate;
-        const auto frequency = 40.0 * std::pow (300.0, t / 2.0);
-        phase += juce::MathConstants<double>::twoPi * frequency / sampleRate;
-        const auto burst = (i / 12000) % 4 == 3 ? 3.5 : 1.0;
-        signal.setSample (0, i, (float) (0.25 * burst * std::sin (phase)));
-        signal.setSample (1, i, (float) (0.2 * burst * (noise.nextDouble() * 2.0 - 1.0)));
-    }
-    return writeStereo (output, signal) ? 0 : fail ("cannot write " + output.getFullPathName());
-}
-
-// With an editor session, the editor is opened and closed before the audio runs: opening it sets the
-// pre-drive, and what is clicked in it (the character mode) stays with the processor.
 int render (const juce::File& bundle, const juce::File& input, const juce::File& output, const juce::String& source,
             const juce::File& editorReadyFile = {}, const juce::File& editorReleaseFile = {})
 {
     juce::AudioBuffer<float> audio;
     if (! readStereo (input, audio))
-        return fail ("cannot read the test signal " + input.getFullPathName());
+        return reportFailure ("cannot read the test signal " + input.getFullPathName());
 
     auto plugin = loadModule (bundle);
     if (plugin == nullptr)
         return 1;
     if (source.startsWith ("state:"))
-        restoreModuleState (*plugin, readFile (argumentFile (source.fromFirstOccurrenceOf ("state:", false, false).toRawUTF8())));
+        restoreModuleState (*plugin, readFile (argumentFile (source.fromFirstOccurrenceOf ("state:", false, false))));
     else if (! applySettings (*plugin, source))
-        return fail ("unknown settings " + source);
+        return reportFailure ("unknown settings " + source);
     settle (100);
 
     prepareStereo (*plugin);
@@ -237,32 +112,8 @@ int render (const juce::File& bundle, const juce::File& input, const juce::File&
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             if (! std::isfinite (audio.getSample (channel, i)))
-                return fail ("the output is not finite");
-    return writeStereo (output, audio) ? 0 : fail ("cannot write " + output.getFullPathName());
-}
-
-int compareAudio (const juce::File& reference, const juce::File& other, double tolerance)
-{
-    juce::AudioBuffer<float> a, b;
-    if (! readStereo (reference, a) || ! readStereo (other, b))
-        return fail ("cannot read the two renders");
-    if (a.getNumSamples() != b.getNumSamples())
-        return fail ("the renders differ in length");
-
-    double maxDifference = 0.0, peak = 0.0;
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < a.getNumSamples(); ++i)
-        {
-            const auto x = (double) a.getSample (channel, i), y = (double) b.getSample (channel, i);
-            const auto difference = std::abs (x - y);
-            maxDifference = std::isfinite (difference) ? std::max (maxDifference, difference) : HUGE_VAL;
-            peak = std::max (peak, std::abs (x));
-        }
-    std::cout << "peak " << juce::String (peak, 6) << ", largest difference " << juce::String (maxDifference, 9)
-              << " (" << juce::String (juce::Decibels::gainToDecibels (maxDifference, -300.0), 1) << " dBFS)" << std::endl;
-    if (peak < 1.0e-3)
-        return fail ("the reference render is silent");
-    return maxDifference <= tolerance ? 0 : fail ("the difference is above " + juce::String (tolerance));
+                return reportFailure ("the output is not finite");
+    return writeStereo (output, audio) ? 0 : reportFailure ("cannot write " + output.getFullPathName());
 }
 
 //==============================================================================
@@ -272,14 +123,14 @@ int saveState (const juce::File& bundle, const juce::String& settingsName, const
     if (plugin == nullptr)
         return 1;
     if (! applySettings (*plugin, settingsName))
-        return fail ("unknown settings " + settingsName);
+        return reportFailure ("unknown settings " + settingsName);
     prepareStereo (*plugin);
     settle (100);
     const auto state = readModuleState (*plugin);
     plugin->releaseResources();
     if (state.isEmpty())
-        return fail ("the module saved no state");
-    return writeFile (output, state) ? 0 : fail ("cannot write " + output.getFullPathName());
+        return reportFailure ("the module saved no state");
+    return writeFile (output, state) ? 0 : reportFailure ("cannot write " + output.getFullPathName());
 }
 
 int resaveState (const juce::File& bundle, const juce::File& input, const juce::File& output)
@@ -289,7 +140,34 @@ int resaveState (const juce::File& bundle, const juce::File& input, const juce::
         return 1;
     restoreModuleState (*plugin, readFile (input));
     settle (100);
-    return writeFile (output, readModuleState (*plugin)) ? 0 : fail ("cannot write " + output.getFullPathName());
+    return writeFile (output, readModuleState (*plugin)) ? 0 : reportFailure ("cannot write " + output.getFullPathName());
+}
+
+// Where two saved states part, as XML text, looking inside the slots' binary XML as well.
+juce::String firstDifference (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    auto asText = [] (const juce::MemoryBlock& bytes)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+        if (xml == nullptr)
+            return juce::String ("(not binary XML)");
+        for (auto* slot : xml->getChildIterator())
+        {
+            juce::MemoryBlock slotBytes;
+            if (slot->getTagName().startsWith ("STATE_") && slotBytes.fromBase64Encoding (slot->getAllSubText()))
+                if (auto tree = juce::AudioProcessor::getXmlFromBinary (slotBytes.getData(), (int) slotBytes.getSize()))
+                {
+                    slot->deleteAllTextElements();
+                    slot->addChildElement (tree.release());
+                }
+        }
+        return xml->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    };
+    const auto x = asText (a), y = asText (b);
+    int i = 0;
+    while (i < x.length() && i < y.length() && x[i] == y[i])
+        ++i;
+    return "...\"" + x.substring (i - 60, i + 60) + "\" became ...\"" + y.substring (i - 60, i + 60) + "\"";
 }
 
 int refuseHostileChunks (const juce::File& bundle)
@@ -318,7 +196,7 @@ int refuseHostileChunks (const juce::File& bundle)
     settle (20);
     const auto valuesBefore = valuesOf();
     if (readModuleState (*plugin) != before)
-        return fail ("a restored state does not re-save byte-identical");
+        return reportFailure ("a restored state does not re-save byte-identical");
 
     int failures = 0;
     for (const auto& chunk : makeHostileChunks (before))
@@ -326,18 +204,25 @@ int refuseHostileChunks (const juce::File& bundle)
         restoreModuleState (*plugin, chunk.bytes);
         settle (20);
         const auto valuesAfter = valuesOf();
-        const auto changed = readModuleState (*plugin) != before || valuesAfter != valuesBefore;
+        const auto after = readModuleState (*plugin);
+        const auto changed = (chunk.refused && after != before) || valuesAfter != valuesBefore;
         std::cout << (changed ? "FAIL " : "ok   ") << chunk.name << std::endl;
         if (changed)
         {
-            std::cout << "     before: " << valuesBefore << "\n     after:  " << valuesAfter << std::endl;
+            if (valuesAfter != valuesBefore)
+                std::cout << "     before: " << valuesBefore << "\n     after:  " << valuesAfter << std::endl;
+            if (after != before)
+                std::cout << "     saved state: " << firstDifference (before, after) << std::endl;
             ++failures;
+        }
+        if (after != before)
+        {
             restoreModuleState (*plugin, before);
             settle (20);
         }
     }
     plugin->releaseResources();
-    return failures == 0 ? 0 : fail (juce::String (failures) + " hostile chunks changed the state");
+    return failures == 0 ? 0 : reportFailure (juce::String (failures) + " hostile chunks changed the state");
 }
 
 //==============================================================================
@@ -365,9 +250,11 @@ void printUsage()
 
 int main (int argc, char** argv)
 {
-    const juce::StringArray args (argv + 1, argc - 1);
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
     const auto command = args[0];
-    auto arg = [argv] (int i) { return argumentFile (argv[i + 1]); };
+    auto arg = [&args] (int i) { return argumentFile (args[i]); };
     const juce::ScopedJuceInitialiser_GUI framework;
 
     if (command == "describe" && args.size() == 2)

@@ -5,6 +5,17 @@
 
 namespace kesta::crosscheck
 {
+int reportFailure (const juce::String& message)
+{
+    std::cerr << "kesta_crosscheck_host: " << message << std::endl;
+    return 1;
+}
+
+void settle (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
 juce::File moduleFileForHosting (const juce::File& bundle)
 {
     const auto windowsModule = bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName());

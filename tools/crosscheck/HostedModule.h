@@ -11,6 +11,15 @@ namespace kesta::crosscheck
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
+// Exit status of a command that found nothing to check yet (the module lacks the feature).
+constexpr int notYetCheckable = 3;
+
+// Prints the message for the caller and returns the failure status 1.
+int reportFailure (const juce::String& message);
+
+// Lets the module's timers and the hosting's queued calls run, as between a host's actions.
+void settle (int milliseconds);
+
 // The file the framework's hosting can open: the bundle folder, or on Windows the module file inside
 // it (the framework's Windows hosting hands the folder itself to LoadLibrary and finds nothing).
 juce::File moduleFileForHosting (const juce::File& bundle);

@@ -41,12 +41,39 @@ juce::String kestaStateWithSlots (const juce::String& slotA, const juce::String&
 }
 
 juce::String base64Of (const juce::MemoryBlock& bytes) { return bytes.toBase64Encoding(); }
+
+// The real chunk with an extra attribute on the root of both slot trees: the same values, and
+// something that must stay text.
+juce::MemoryBlock withSlotRootAttribute (const juce::MemoryBlock& validChunk, const juce::String& value)
+{
+    auto chunk = juce::AudioProcessor::getXmlFromBinary (validChunk.getData(), (int) validChunk.getSize());
+    if (chunk == nullptr)
+        return {};
+    for (auto* slotName : { "STATE_A", "STATE_B" })
+        if (auto* slot = chunk->getChildByName (slotName))
+        {
+            juce::MemoryBlock slotBytes;
+            slotBytes.fromBase64Encoding (slot->getAllSubText());
+            auto tree = juce::AudioProcessor::getXmlFromBinary (slotBytes.getData(), (int) slotBytes.getSize());
+            if (tree == nullptr)
+                continue;
+            tree->setAttribute ("blob", value);
+            juce::MemoryBlock changed;
+            juce::AudioProcessor::copyXmlToBinary (*tree, changed);
+            slot->deleteAllTextElements();
+            slot->addTextElement (base64Of (changed));
+        }
+    juce::MemoryBlock bytes;
+    juce::AudioProcessor::copyXmlToBinary (*chunk, bytes);
+    return bytes;
+}
 } // namespace
 
 std::vector<HostileChunk> makeHostileChunks (const juce::MemoryBlock& validChunk)
 {
     std::vector<HostileChunk> chunks;
-    auto add = [&chunks] (const juce::String& name, juce::MemoryBlock bytes) { chunks.push_back ({ name, std::move (bytes) }); };
+    auto add = [&chunks] (const juce::String& name, juce::MemoryBlock bytes, bool refused = true)
+    { chunks.push_back ({ name, std::move (bytes), refused }); };
 
     add ("one byte", juce::MemoryBlock (1, true));
 
@@ -87,10 +114,14 @@ std::vector<HostileChunk> makeHostileChunks (const juce::MemoryBlock& validChunk
          binaryXml (kestaStateWithSlots (
              base64Of (binaryXml ("<KESTAParams><PARAM id=\"slam\" value=\"1e4294967297\"/></KESTAParams>")),
              base64Of (binaryXml ("<KESTAParams><PARAM id=\"slam\" value=\"nan\"/></KESTAParams>")))));
-    add ("slots with a base-64 attribute",
+    add ("slots with base-64 values",
          binaryXml (kestaStateWithSlots (
              base64Of (binaryXml ("<KESTAParams><PARAM id=\"slam\" value=\"base64:-8.AAAA\"/></KESTAParams>")),
-             base64Of (binaryXml ("<KESTAParams blob=\"base64:99999999.AAAA\"/>")))));
+             base64Of (binaryXml ("<KESTAParams blob=\"base64:99999999.AAAA\"><PARAM id=\"nothing\" value=\"1\"/></KESTAParams>")))));
+    // The framework decodes "base64:" attributes trusting their byte count: a negative one throws,
+    // a huge one allocates it.
+    add ("real slots with a negative base-64 attribute", withSlotRootAttribute (validChunk, "base64:-8.AAAA"), false);
+    add ("real slots with a 2 GB base-64 attribute", withSlotRootAttribute (validChunk, "base64:2000000000.AAAA"), false);
     // Deep enough to overflow a recursive parser on the host's thread (1 MB of stack on Windows).
     add ("deeply nested slots",
          binaryXml (kestaStateWithSlots (base64Of (binaryXml (nestedElements ("KESTAParams", 100000))),

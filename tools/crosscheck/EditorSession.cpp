@@ -1,0 +1,89 @@
+// The module's editor in a window of the check host, for screenshots and for clicks on its controls.
+#include "EditorSession.h"
+
+#include "HostedModule.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <iostream>
+
+#if JUCE_WINDOWS
+    #include <windows.h>
+#endif
+
+namespace kesta::crosscheck
+{
+namespace
+{
+// The framework schedules its Windows repaints on the display's vertical blank, which Wine does not
+// report: under Wine a window would keep showing its first paint. Asking the system to redraw the
+// window with its child windows (the module's editor) paints what the editor shows now.
+void redrawNow (juce::Component& window)
+{
+#if JUCE_WINDOWS
+    if (auto* peer = window.getPeer())
+        RedrawWindow ((HWND) peer->getNativeHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+#else
+    juce::ignoreUnused (window);
+#endif
+}
+} // namespace
+
+int runEditorSession (juce::AudioPluginInstance& plugin, const juce::File& readyFile, const juce::File& releaseFile)
+{
+    if (! plugin.hasEditor())
+    {
+        std::cout << "the module has no editor yet" << std::endl;
+        return notYetCheckable;
+    }
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+        return reportFailure ("the module made no editor");
+
+    juce::DocumentWindow window ("KESTA", juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (editor.get(), true);
+    window.setTopLeftPosition (64, 64);
+    window.setVisible (true);
+
+    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+    juce::uint32 showingSince = 0;
+    bool reported = false;
+    while (juce::Time::getMillisecondCounter() < deadline && ! (reported && releaseFile.exists()))
+    {
+        settle (50);
+        redrawNow (window);
+        if (reported || ! editor->isShowing())
+            continue;
+        const auto now = juce::Time::getMillisecondCounter();
+        if (showingSince == 0)
+            showingSince = now;
+        else if (now - showingSince > 1500)
+        {
+            const auto bounds = editor->getScreenBounds();
+            readyFile.replaceWithText (juce::String (bounds.getX()) + " " + juce::String (bounds.getY()) + " "
+                                       + juce::String (bounds.getWidth()) + " " + juce::String (bounds.getHeight()) + "\n");
+            std::cout << "editor showing at " << bounds.toString() << std::endl;
+            reported = true;
+        }
+    }
+
+    window.clearContentComponent();
+    editor.reset();
+    settle (50);
+    if (! reported)
+        return reportFailure ("the editor never showed");
+    return releaseFile.exists() ? 0 : reportFailure ("nobody released the editor within a minute");
+}
+
+int showEditor (const juce::File& bundle, const juce::File& readyFile, const juce::File& releaseFile)
+{
+    auto plugin = loadModule (bundle);
+    if (plugin == nullptr)
+        return 1;
+    prepareStereo (*plugin);
+    const auto result = runEditorSession (*plugin, readyFile, releaseFile);
+    plugin->releaseResources();
+    return result;
+}
+} // namespace kesta::crosscheck
