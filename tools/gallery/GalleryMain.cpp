@@ -2,6 +2,7 @@
 // (one per piece) in the folder given on the command line, so that a reviewer can look at them.
 // Everything is painted off screen: no display is needed.
 #include "presets/EmbeddedResources.h"
+#include "tests/support/BareProcessor.h"
 #include "ui/dialog/ShowEmbeddedDialog.h"
 #include "ui/rescale/RescaleEditor.h"
 #include "ui/style/Fonts.h"
@@ -242,26 +243,6 @@ bool renderDialogs (const juce::File& folder)
     return ok;
 }
 
-struct GalleryProcessor : juce::AudioProcessor
-{
-    const juce::String getName() const override { return "Gallery"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 // A screen that is always there, of the given size, so the menu can be built without a display.
 struct GalleryScreen : sarnRescale::SurfaceEnvironment
 {
@@ -279,7 +260,7 @@ bool renderSizeMenu (const juce::File& folder, float contrast, const juce::Strin
         sarnRescale::Appearance getAppearance() override { return { contrast, 0 }; }
     };
 
-    GalleryProcessor processor;
+    kesta::test::BareProcessor processor;
     GalleryScreen screen;
     auto owned = std::make_unique<Content>();
     owned->contrast = contrast;
