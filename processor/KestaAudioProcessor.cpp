@@ -1,6 +1,10 @@
 // The processor's lifecycle, identity, bus layouts and accessors.
 #include "processor/KestaAudioProcessor.h"
 
+#include "editor/KestaAudioProcessorEditor.h"
+#include "ui/rescale/RescaleEditor.h"
+#include "ui/style/Fonts.h"
+
 namespace
 {
 // Tracked-parameter order of the slot baselines and modified bits; bypass is global, never per slot.
@@ -131,7 +135,8 @@ bool KestaAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* KestaAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new sarnRescale::Editor (*this, std::make_unique<KestaAudioProcessorEditor> (*this), "KESTA",
+                                    makeMontserratMediumFont (18.0f));
 }
 
 bool KestaAudioProcessor::hasEditor() const { return true; }

@@ -20,6 +20,23 @@ struct ToolkitClock
     static bool isManual() noexcept;
 };
 
+// Millisecond deadlines on the wrapping counter. A deadline is pending while it lies at most `horizon`
+// ahead of now: compared by difference, so it holds across the wrap, and a deadline left from long ago
+// (which a plain or signed comparison would take for one far ahead) counts as passed. Every deadline
+// the toolkit and the editor set lies well within the horizon.
+inline constexpr juce::uint32 deadlineHorizonMs = 60000;
+
+constexpr bool isBeforeDeadline (juce::uint32 now, juce::uint32 deadline) noexcept
+{
+    return deadline - now - 1u < deadlineHorizonMs;
+}
+
+// The deadline to keep when `proposed` is asked for: never earlier than one still pending.
+constexpr juce::uint32 laterDeadline (juce::uint32 now, juce::uint32 current, juce::uint32 proposed) noexcept
+{
+    return isBeforeDeadline (now, current) && current - now >= proposed - now ? current : proposed;
+}
+
 // Holds the clock at a chosen time for the life of the object (tests).
 class ScopedManualToolkitClock
 {

@@ -1,0 +1,174 @@
+// The preset list's scan, orders, grouping and display text.
+#include "editor/PresetList.h"
+
+#include "presets/PresetLibrary.h"
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+constexpr const char* presetExtension = ".sarn";
+constexpr const char* factoryDefaultRef = "Factory/Default";
+
+bool naturallyBefore (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; }
+} // namespace
+
+void collectPresetRefs (const juce::File& folder, const juce::File& root, juce::StringArray& out)
+{
+    if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
+        return;
+
+    // A link that loops back up the tree would otherwise be walked again and again down to the
+    // kernel's link limit, or for ever with two of them.
+    const auto files = folder.findChildFiles (juce::File::findFiles, true, juce::String ("*") + presetExtension,
+                                              juce::File::FollowSymlinks::noCycles);
+    out.ensureStorageAllocated (out.size() + files.size());
+
+    for (const auto& file : files)
+    {
+        const auto relative = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+        const auto extension = relative.toLowerCase().lastIndexOf (presetExtension);
+        out.add (extension < 0 ? relative : relative.substring (0, extension));
+    }
+}
+
+juce::File findPresetScanRoot (const PresetLibrary* library)
+{
+    if (library == nullptr)
+        return {};
+    const auto root = library->getPresetsRoot();
+    if (root.getFullPathName().isEmpty() || ! root.isDirectory())
+        return {};
+    return root;
+}
+
+bool isFactoryPresetRef (const juce::String& ref)
+{
+    const auto cleaned = ref.trim().replaceCharacter ('\\', '/');
+    return cleaned.containsChar ('/') && ! cleaned.startsWithIgnoreCase ("User/");
+}
+
+bool splitPresetRef (const juce::String& ref, juce::String& category, juce::String& name)
+{
+    const auto firstSlash = ref.indexOfChar ('/');
+    if (firstSlash <= 0 || firstSlash == ref.length() - 1)
+        return false;
+
+    category = ref.substring (0, firstSlash);
+    name = ref.substring (ref.lastIndexOfChar ('/') + 1);
+    return category.isNotEmpty() && name.isNotEmpty();
+}
+
+std::vector<PresetListEntry> makePresetList (const juce::StringArray& references)
+{
+    std::vector<PresetListEntry> list;
+    list.reserve ((size_t) references.size());
+    std::set<juce::String> seen;
+
+    for (const auto& ref : references)
+        if (seen.insert (ref).second)
+            list.push_back ({ ref, ref });
+
+    sortPresetEntriesById (list);
+    return list;
+}
+
+PresetCategoryGroups groupPresetList (const std::vector<PresetListEntry>& list)
+{
+    PresetCategoryGroups groups;
+
+    for (const auto& entry : list)
+    {
+        juce::String category, name;
+        if (splitPresetRef (entry.id, category, name))
+            groups.byCategory[category].push_back ({ entry.id, name });
+        else
+            groups.uncategorised.push_back (entry);
+    }
+
+    for (auto& [category, entries] : groups.byCategory)
+        sortCategoryEntries (entries, category.equalsIgnoreCase ("Factory"));
+
+    sortPresetEntriesById (groups.uncategorised);
+
+    if (groups.byCategory.empty() && groups.uncategorised.empty())
+        groups.uncategorised.push_back ({ "Default", "Default" });
+
+    return groups;
+}
+
+juce::String defaultPresetRefIn (const std::vector<PresetListEntry>& list)
+{
+    for (const auto* wanted : { factoryDefaultRef, "Default" })
+        for (const auto& entry : list)
+            if (entry.id.equalsIgnoreCase (wanted) && entry.id.isNotEmpty())
+                return entry.id;
+
+    if (! list.empty() && list.front().id.isNotEmpty())
+        return list.front().id;
+
+    return "Default";
+}
+
+juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction)
+{
+    if (list.empty())
+        return {};
+
+    const auto ref = current.isEmpty() ? list.front().id : current;
+    size_t index = 0;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].id.equalsIgnoreCase (ref))
+        {
+            index = i;
+            break;
+        }
+    }
+
+    const auto n = list.size();
+    return list[direction > 0 ? (index + 1) % n : (index + n - 1) % n].id;
+}
+
+juce::String presetLabelText (const juce::String& ref, bool modified)
+{
+    juce::String category, name;
+    auto shown = splitPresetRef (ref, category, name) ? name : ref;
+    if (modified)
+        shown << " *";
+    return " " + shown + " ";
+}
+
+void sortPresetEntriesById (std::vector<PresetListEntry>& entries)
+{
+    std::sort (entries.begin(), entries.end(),
+               [] (const PresetListEntry& a, const PresetListEntry& b) { return naturallyBefore (a.id, b.id); });
+}
+
+void sortCategoryEntries (std::vector<PresetListEntry>& entries, bool factoryDefaultFirst)
+{
+    std::sort (entries.begin(), entries.end(), [factoryDefaultFirst] (const PresetListEntry& a, const PresetListEntry& b) {
+        if (factoryDefaultFirst)
+        {
+            const auto aIsDefault = a.id.equalsIgnoreCase (factoryDefaultRef);
+            const auto bIsDefault = b.id.equalsIgnoreCase (factoryDefaultRef);
+            if (aIsDefault != bIsDefault)
+                return aIsDefault;
+        }
+        return naturallyBefore (a.name.toLowerCase(), b.name.toLowerCase());
+    });
+}
+
+void sortCategoryNames (std::vector<juce::String>& names)
+{
+    std::sort (names.begin(), names.end(),
+               [] (const juce::String& a, const juce::String& b) { return naturallyBefore (a.toLowerCase(), b.toLowerCase()); });
+}
+
+void sortUncategorisedEntries (std::vector<PresetListEntry>& entries)
+{
+    std::sort (entries.begin(), entries.end(), [] (const PresetListEntry& a, const PresetListEntry& b) {
+        return naturallyBefore (a.id.toLowerCase(), b.id.toLowerCase());
+    });
+}

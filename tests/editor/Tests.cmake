@@ -1,0 +1,7 @@
+# The product editor: headless tests of its free parts (preset list, key map, value texts, slot
+# clipboard) and of the editor built without a window; real-window tests under Xvfb (label gui, also
+# run in the address-sanitizer build); and the built module's editor opened through the framework's
+# VST3 hosting in a real window (label host).
+kesta_add_tests(kesta_editor_tests LABELS unit SOURCES "editor/*.cpp")
+kesta_add_tests(kesta_editor_window_tests LABELS gui GUI SOURCES "editor/window/*.cpp")
+kesta_add_tests(kesta_host_editor_tests LABELS host HOST GUI SOURCES "host_editor/window/*.cpp")
