@@ -5,3 +5,7 @@
 kesta_add_tests(kesta_editor_tests LABELS unit SOURCES "editor/*.cpp")
 kesta_add_tests(kesta_editor_window_tests LABELS gui GUI SOURCES "editor/window/*.cpp")
 kesta_add_tests(kesta_host_editor_tests LABELS host HOST GUI SOURCES "host_editor/window/*.cpp")
+# The hosted editor's screenshots stay in the build folder for a look after the run.
+if(TARGET kesta_host_editor_tests)
+    target_compile_definitions(kesta_host_editor_tests PRIVATE KESTA_TEST_ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/test-artefacts")
+endif()

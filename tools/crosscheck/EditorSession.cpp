@@ -32,10 +32,7 @@ void redrawNow (juce::Component& window)
 int runEditorSession (juce::AudioPluginInstance& plugin, const juce::File& readyFile, const juce::File& releaseFile)
 {
     if (! plugin.hasEditor())
-    {
-        std::cout << "the module has no editor yet" << std::endl;
-        return notYetCheckable;
-    }
+        return reportFailure ("the module has no editor");
     std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
     if (editor == nullptr)
         return reportFailure ("the module made no editor");

@@ -11,9 +11,6 @@ namespace kesta::crosscheck
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-// Exit status of a command that found nothing to check yet (the module lacks the feature).
-constexpr int notYetCheckable = 3;
-
 // Prints the message for the caller and returns the failure status 1.
 int reportFailure (const juce::String& message);
 
