@@ -406,7 +406,11 @@ void InteractiveSlider::commitInlineEdit()
     const auto current = getValue();
 
     if (newValue != current || std::isnan (newValue) || std::isnan (current))
+    {
+        // Hosts record touch automation and build undo steps from gestures: a typed value is one.
+        ScopedDragNotification gesture (*this);
         setValue (newValue, juce::sendNotificationSync);
+    }
 
     editCommitted = true;
 

@@ -1,8 +1,9 @@
-// The knob: typed values, value texts, drag rates with Shift, the value highlight's timing and the
-// inline editor's open, cancel and commit paths.
+// The knob: typed values, value texts, drag rates with Shift, the value highlight's timing, the
+// inline editor's open, cancel and commit paths, and what a host sees of a typed value.
 #include "ui/style/ToolkitClock.h"
 #include "ui/widgets/InteractiveSlider.h"
 #include "SyntheticMouse.h"
+#include "ui/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -409,6 +410,74 @@ TEST_F (InlineEditTest, CloseInlineEditorDropsTheEditWithoutRestoring)
     EXPECT_DOUBLE_EQ (slider.getValue(), 0.6);
     EXPECT_FALSE (slider.isHighlightTimerRunning());
     EXPECT_EQ (slider.getHighlightAlpha(), 1.0f);
+}
+
+//==============================================================================
+// The knob attached to a real parameter, as the editor attaches its knobs; the processor's
+// listeners see what a host sees.
+class InlineEditHostTest : public ::testing::Test, private juce::AudioProcessorListener
+{
+protected:
+    void SetUp() override
+    {
+        configure (slider, percentKnobWithSuffix);
+        slider.setBounds (0, 0, 128, 128);
+        parameter.setValueNotifyingHost (0.3f);
+        attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, slider);
+        processor.addListener (this);
+    }
+
+    void TearDown() override { processor.removeListener (this); }
+
+    void typeAndReturn (const juce::String& text)
+    {
+        slider.mouseDoubleClick (testmouse::event (slider, { 64.0f, 64.0f }));
+        auto* label = slider.getInlineEditor();
+        auto* editor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
+        ASSERT_NE (editor, nullptr);
+        editor->setText (text, false);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages();
+        ASSERT_FALSE (slider.isEditing());
+    }
+
+    juce::String hostEvents() const { return log.joinIntoString (", "); }
+
+    kesta::test::TestProcessor processor;
+    juce::RangedAudioParameter& parameter = *processor.state.getParameter ("gain");
+    InteractiveSlider slider;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    juce::StringArray log;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float value) override
+    {
+        log.add ("set " + juce::String (value, 2));
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { log.add ("begin"); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { log.add ("end"); }
+};
+
+TEST_F (InlineEditHostTest, TypedValueReachesTheHostInsideOneGesture)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "50", "begin, set 0.50, end" },
+        { "50", "" }, // the value it already has: no change, no empty gesture
+        { "lots", "" },
+        { "100 %", "begin, set 1.00, end" },
+    };
+
+    for (const auto& [typed, expected] : cases)
+    {
+        SCOPED_TRACE (typed);
+        log.clear();
+        typeAndReturn (typed);
+        EXPECT_EQ (hostEvents(), juce::String (expected));
+    }
+
+    EXPECT_FLOAT_EQ (parameter.getValue(), 1.0f);
 }
 
 TEST_F (InlineEditTest, DestroyingTheSliderWhileEditingIsClean)
