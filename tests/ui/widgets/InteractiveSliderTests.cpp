@@ -346,7 +346,7 @@ TEST_F (InlineEditTest, DoubleClickOpensOneCentredEditor)
     EXPECT_EQ (inlineEditorChildren(), 1);
 }
 
-TEST_F (InlineEditTest, EscapeRestoresTheValueFromBeforeTheEdit)
+TEST_F (InlineEditTest, EscapeWritesNothingAndShowsTheValueTheKnobHoldsNow)
 {
     sarnworks::ui::ScopedManualToolkitClock clock;
 
@@ -361,7 +361,8 @@ TEST_F (InlineEditTest, EscapeRestoresTheValueFromBeforeTheEdit)
     EXPECT_FALSE (slider.isEditing());
     EXPECT_EQ (slider.getInlineEditor(), nullptr);
     EXPECT_EQ (inlineEditorChildren(), 0);
-    EXPECT_DOUBLE_EQ (slider.getValue(), 0.3);
+    EXPECT_DOUBLE_EQ (slider.getValue(), 0.9) << "the value from before the edit is not written back";
+    EXPECT_EQ (valueChanges, 0);
     EXPECT_EQ (slider.getHighlightAlpha(), 1.0f);
     EXPECT_EQ (slider.getHighlightTimerInterval(), 2500) << "the value shows for 2.5 s, then fades";
 }
@@ -478,6 +479,25 @@ TEST_F (InlineEditHostTest, TypedValueReachesTheHostInsideOneGesture)
     }
 
     EXPECT_FLOAT_EQ (parameter.getValue(), 1.0f);
+}
+
+TEST_F (InlineEditHostTest, EscapeLeavesAChangeMadeWhileTheFieldWasOpen)
+{
+    slider.mouseDoubleClick (testmouse::event (slider, { 64.0f, 64.0f }));
+    ASSERT_TRUE (slider.isEditing());
+    slider.getInlineEditor()->getCurrentTextEditor()->setText ("80", false);
+
+    parameter.setValueNotifyingHost (0.9f); // automation or a controller meanwhile
+    EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.9f);
+    log.clear();
+
+    slider.getInlineEditor()->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages();
+
+    EXPECT_FALSE (slider.isEditing());
+    EXPECT_EQ (hostEvents(), juce::String()) << "nothing is sent to the host";
+    EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f);
+    EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.9f);
 }
 
 TEST_F (InlineEditTest, DestroyingTheSliderWhileEditingIsClean)
