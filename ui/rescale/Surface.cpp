@@ -145,7 +145,8 @@ int Surface::controlsBottom() const
 void Surface::applyScale()
 {
     const int w = designWidth(), h = designHeight();
-    if (w <= 0 || h <= 0)
+    // A host may size the editor to nothing; a zero scale cannot be inverted, so the last one stays.
+    if (w <= 0 || h <= 0 || getWidth() < 1 || getHeight() < 1)
         return;
 
     const float s = juce::jmin (static_cast<float> (getHeight()) / static_cast<float> (h),
