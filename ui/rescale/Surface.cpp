@@ -4,6 +4,8 @@
 
 #include "ui/style/ToolkitClock.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace sarnRescale
 {
 using sarnworks::ui::ToolkitClock;
@@ -145,12 +147,17 @@ int Surface::controlsBottom() const
 void Surface::applyScale()
 {
     const int w = designWidth(), h = designHeight();
-    if (w <= 0 || h <= 0)
+    // A host may size the editor to nothing; a zero scale cannot be inverted, so the last one stays.
+    if (w <= 0 || h <= 0 || getWidth() < 1 || getHeight() < 1)
         return;
 
     const float s = juce::jmin (static_cast<float> (getHeight()) / static_cast<float> (h),
                                 static_cast<float> (getWidth()) / static_cast<float> (w));
-    content->setTransform (juce::AffineTransform::scale (s));
+    // The framework asserts unless an audio processor editor's transform is the one its scale factor set.
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (content.get()))
+        editor->setScaleFactor (s);
+    else
+        content->setTransform (juce::AffineTransform::scale (s));
     resizeButton.setTransform (juce::AffineTransform::scale (s));
     resizeButton.setBounds (w - 36, controlsBottom() - 34, 28, 28);
 }

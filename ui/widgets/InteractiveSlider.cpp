@@ -357,9 +357,6 @@ void InteractiveSlider::mouseDoubleClick (const juce::MouseEvent&)
     highlightAlpha = 0.0f;
     repaint();
 
-    valueBeforeEdit = getValue();
-    editCommitted = false;
-
     auto* label = new InlineEditLabel();
     label->textColour = findColour (juce::Slider::textBoxTextColourId);
     label->fontOptions = getValueFont();
@@ -406,9 +403,11 @@ void InteractiveSlider::commitInlineEdit()
     const auto current = getValue();
 
     if (newValue != current || std::isnan (newValue) || std::isnan (current))
+    {
+        // Hosts record touch automation and build undo steps from gestures: a typed value is one.
+        ScopedDragNotification gesture (*this);
         setValue (newValue, juce::sendNotificationSync);
-
-    editCommitted = true;
+    }
 
     // Hiding the label deletes its text editor, and this runs inside that editor's key handler:
     // the editor goes once the handler has returned.
@@ -420,9 +419,8 @@ void InteractiveSlider::commitInlineEdit()
 
 void InteractiveSlider::finishInlineEdit (juce::Component::SafePointer<InlineEditLabel> label)
 {
-    if (! editCommitted)
-        setValue (valueBeforeEdit, juce::sendNotificationSync);
-
+    // Nothing is written back: an edit that ends without Return never changed the value, and the
+    // knob shows whatever the parameter holds now, including a change made while the field was open.
     stopTimer();
     inlineEditor = nullptr;
     editing = false;

@@ -56,7 +56,7 @@ public:
     /** Value-text tick: 2.5 s after release the fade starts, then every 33 ms until it is gone. */
     void timerCallback() override;
 
-    /** Removes and deletes an open inline editor at once, without restoring the value. */
+    /** Removes and deletes an open inline editor at once. */
     void closeInlineEditor();
     void resetHighlight();
 
@@ -97,8 +97,6 @@ private:
     juce::int64 fadeStartMs = 0;
     float highlightAlpha = 0.0f;
     bool editing = false;
-    double valueBeforeEdit = 0.0;
-    bool editCommitted = false;
 
     juce::Point<float> pressPosition;
     double pressProportion = 0.0;

@@ -375,6 +375,26 @@ TEST_F (Wrapper, ContentResizeClosesTheMenuAndRepeatsTheSize)
     EXPECT_EQ (surface().getResizeButton().getBounds(), juce::Rectangle<int> (764, 366, 28, 28));
 }
 
+TEST_F (Wrapper, HostSizeWithNoWidthOrHeightKeepsTheLastScale)
+{
+    open();
+    surface().requestPercent (75, false);
+    ASSERT_FLOAT_EQ (content->getTransform().mat00, 0.75f);
+
+    for (const auto size : { juce::Point<int> (0, 288), juce::Point<int> (564, 0), juce::Point<int> (0, 0) })
+    {
+        SCOPED_TRACE (size.toString());
+        editor->setSize (size.x, size.y);
+        // A zero scale cannot be inverted: every mouse position would map to nowhere.
+        EXPECT_FALSE (content->getTransform().isSingularity());
+        EXPECT_FALSE (surface().getResizeButton().getTransform().isSingularity());
+        EXPECT_FLOAT_EQ (content->getTransform().mat00, 0.75f);
+    }
+
+    editor->setSize (1128, 576);
+    EXPECT_FLOAT_EQ (content->getTransform().mat00, 1.5f);
+}
+
 TEST_F (Wrapper, ForwardsTheHostQuestionsAndTheHostContext)
 {
     open();

@@ -1,8 +1,9 @@
-// The knob: typed values, value texts, drag rates with Shift, the value highlight's timing and the
-// inline editor's open, cancel and commit paths.
+// The knob: typed values, value texts, drag rates with Shift, the value highlight's timing, the
+// inline editor's open, cancel and commit paths, and what a host sees of a typed value.
 #include "ui/style/ToolkitClock.h"
 #include "ui/widgets/InteractiveSlider.h"
 #include "SyntheticMouse.h"
+#include "ui/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -345,7 +346,7 @@ TEST_F (InlineEditTest, DoubleClickOpensOneCentredEditor)
     EXPECT_EQ (inlineEditorChildren(), 1);
 }
 
-TEST_F (InlineEditTest, EscapeRestoresTheValueFromBeforeTheEdit)
+TEST_F (InlineEditTest, EscapeWritesNothingAndShowsTheValueTheKnobHoldsNow)
 {
     sarnworks::ui::ScopedManualToolkitClock clock;
 
@@ -360,7 +361,8 @@ TEST_F (InlineEditTest, EscapeRestoresTheValueFromBeforeTheEdit)
     EXPECT_FALSE (slider.isEditing());
     EXPECT_EQ (slider.getInlineEditor(), nullptr);
     EXPECT_EQ (inlineEditorChildren(), 0);
-    EXPECT_DOUBLE_EQ (slider.getValue(), 0.3);
+    EXPECT_DOUBLE_EQ (slider.getValue(), 0.9) << "the value from before the edit is not written back";
+    EXPECT_EQ (valueChanges, 0);
     EXPECT_EQ (slider.getHighlightAlpha(), 1.0f);
     EXPECT_EQ (slider.getHighlightTimerInterval(), 2500) << "the value shows for 2.5 s, then fades";
 }
@@ -409,6 +411,93 @@ TEST_F (InlineEditTest, CloseInlineEditorDropsTheEditWithoutRestoring)
     EXPECT_DOUBLE_EQ (slider.getValue(), 0.6);
     EXPECT_FALSE (slider.isHighlightTimerRunning());
     EXPECT_EQ (slider.getHighlightAlpha(), 1.0f);
+}
+
+//==============================================================================
+// The knob attached to a real parameter, as the editor attaches its knobs; the processor's
+// listeners see what a host sees.
+class InlineEditHostTest : public ::testing::Test, private juce::AudioProcessorListener
+{
+protected:
+    void SetUp() override
+    {
+        configure (slider, percentKnobWithSuffix);
+        slider.setBounds (0, 0, 128, 128);
+        parameter.setValueNotifyingHost (0.3f);
+        attachment = std::make_unique<juce::SliderParameterAttachment> (parameter, slider);
+        processor.addListener (this);
+    }
+
+    void TearDown() override { processor.removeListener (this); }
+
+    void typeAndReturn (const juce::String& text)
+    {
+        slider.mouseDoubleClick (testmouse::event (slider, { 64.0f, 64.0f }));
+        auto* label = slider.getInlineEditor();
+        auto* editor = label != nullptr ? label->getCurrentTextEditor() : nullptr;
+        ASSERT_NE (editor, nullptr);
+        editor->setText (text, false);
+        editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages();
+        ASSERT_FALSE (slider.isEditing());
+    }
+
+    juce::String hostEvents() const { return log.joinIntoString (", "); }
+
+    kesta::test::TestProcessor processor;
+    juce::RangedAudioParameter& parameter = *processor.state.getParameter ("gain");
+    InteractiveSlider slider;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
+    juce::StringArray log;
+
+private:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float value) override
+    {
+        log.add ("set " + juce::String (value, 2));
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { log.add ("begin"); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { log.add ("end"); }
+};
+
+TEST_F (InlineEditHostTest, TypedValueReachesTheHostInsideOneGesture)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "50", "begin, set 0.50, end" },
+        { "50", "" }, // the value it already has: no change, no empty gesture
+        { "lots", "" },
+        { "100 %", "begin, set 1.00, end" },
+    };
+
+    for (const auto& [typed, expected] : cases)
+    {
+        SCOPED_TRACE (typed);
+        log.clear();
+        typeAndReturn (typed);
+        EXPECT_EQ (hostEvents(), juce::String (expected));
+    }
+
+    EXPECT_FLOAT_EQ (parameter.getValue(), 1.0f);
+}
+
+TEST_F (InlineEditHostTest, EscapeLeavesAChangeMadeWhileTheFieldWasOpen)
+{
+    slider.mouseDoubleClick (testmouse::event (slider, { 64.0f, 64.0f }));
+    ASSERT_TRUE (slider.isEditing());
+    slider.getInlineEditor()->getCurrentTextEditor()->setText ("80", false);
+
+    parameter.setValueNotifyingHost (0.9f); // automation or a controller meanwhile
+    EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.9f);
+    log.clear();
+
+    slider.getInlineEditor()->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+    pumpMessages();
+
+    EXPECT_FALSE (slider.isEditing());
+    EXPECT_EQ (hostEvents(), juce::String()) << "nothing is sent to the host";
+    EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f);
+    EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.9f);
 }
 
 TEST_F (InlineEditTest, DestroyingTheSliderWhileEditingIsClean)

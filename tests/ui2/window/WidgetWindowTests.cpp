@@ -135,8 +135,11 @@ TEST_F (InlineEntryWindowTest, TypingAValueAndPressingReturnAppliesIt)
     EXPECT_EQ (knob.getHighlightAlpha(), 1.0f);
 }
 
-TEST_F (InlineEntryWindowTest, ClickingElsewhereRestoresTheValueFromBeforeTheEdit)
+TEST_F (InlineEntryWindowTest, ClickingElsewhereWritesNothingBack)
 {
+    int valueChanges = 0;
+    knob.onValueChange = [&valueChanges] { ++valueChanges; };
+
     openEditor();
     window.type ("80");
     knob.setValue (0.9, juce::dontSendNotification); // moved by automation meanwhile
@@ -145,7 +148,8 @@ TEST_F (InlineEntryWindowTest, ClickingElsewhereRestoresTheValueFromBeforeTheEdi
     ASSERT_TRUE (waitUntil ([this] { return ! knob.isEditing(); }));
     pump();
 
-    EXPECT_DOUBLE_EQ (knob.getValue(), 0.3);
+    EXPECT_DOUBLE_EQ (knob.getValue(), 0.9) << "the change made while the field was open stays";
+    EXPECT_EQ (valueChanges, 0);
     EXPECT_EQ (knob.getNumChildComponents(), 0);
 }
 
