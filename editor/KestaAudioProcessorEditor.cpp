@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "presets/EmbeddedResources.h"
 #include "ui/style/Fonts.h"
+#include "ui/style/ToolkitClock.h"
 
 namespace
 {
@@ -48,6 +49,10 @@ KestaAudioProcessorEditor::KestaAudioProcessorEditor (KestaAudioProcessor& proce
       versionLabel ({}, juce::String ("KESTA v") + JucePlugin_VersionString)
 {
     webPageLauncher = [] (const juce::URL& page) { return kesta::platform::openWebPage (page); };
+    // Both deadlines start as already passed: 0 would read as pending during the last minute before
+    // the millisecond counter wraps, blocking the preset menu and the modified mark until the wrap.
+    presetMenuBlockedUntil = sarnworks::ui::ToolkitClock::getMillisecondCounter();
+    suppressDirtyUntil = presetMenuBlockedUntil;
     // A click on the background takes the keyboard focus, so the shortcut keys reach the editor.
     setWantsKeyboardFocus (true);
 

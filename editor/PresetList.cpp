@@ -4,6 +4,7 @@
 #include "presets/PresetLibrary.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 namespace
@@ -12,6 +13,42 @@ constexpr const char* presetExtension = ".sarn";
 constexpr const char* factoryDefaultRef = "Factory/Default";
 
 bool naturallyBefore (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; }
+
+// The folder's path with every link resolved, so a folder reached again through any link is known.
+std::filesystem::path realPathOf (const juce::File& folder)
+{
+    const auto path = std::filesystem::u8path (folder.getFullPathName().toStdString());
+    std::error_code error;
+    auto real = std::filesystem::canonical (path, error);
+    return error ? path : real;
+}
+
+void collectPresetRefsBelow (const juce::File& folder, const juce::File& root,
+                             std::set<std::filesystem::path>& walked, juce::StringArray& out)
+{
+    // A link that loops back up the tree would otherwise be walked again and again down to the
+    // kernel's link limit, or for ever with two of them. The framework's own cycle check compares
+    // paths as written, so it misses a link to the root's real path or a link to another link.
+    if (! walked.insert (realPathOf (folder)).second)
+        return;
+
+    const auto pattern = juce::String ("*") + presetExtension;
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    {
+        const auto& file = entry.getFile();
+        if (entry.isDirectory())
+        {
+            collectPresetRefsBelow (file, root, walked, out);
+        }
+        else if (file.getFileName().matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive()))
+        {
+            const auto relative = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+            const auto extension = relative.toLowerCase().lastIndexOf (presetExtension);
+            out.add (extension < 0 ? relative : relative.substring (0, extension));
+        }
+    }
+}
 } // namespace
 
 void collectPresetRefs (const juce::File& folder, const juce::File& root, juce::StringArray& out)
@@ -19,18 +56,8 @@ void collectPresetRefs (const juce::File& folder, const juce::File& root, juce::
     if (folder.getFullPathName().isEmpty() || ! folder.isDirectory())
         return;
 
-    // A link that loops back up the tree would otherwise be walked again and again down to the
-    // kernel's link limit, or for ever with two of them.
-    const auto files = folder.findChildFiles (juce::File::findFiles, true, juce::String ("*") + presetExtension,
-                                              juce::File::FollowSymlinks::noCycles);
-    out.ensureStorageAllocated (out.size() + files.size());
-
-    for (const auto& file : files)
-    {
-        const auto relative = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
-        const auto extension = relative.toLowerCase().lastIndexOf (presetExtension);
-        out.add (extension < 0 ? relative : relative.substring (0, extension));
-    }
+    std::set<std::filesystem::path> walked;
+    collectPresetRefsBelow (folder, root, walked, out);
 }
 
 juce::File findPresetScanRoot (const PresetLibrary* library)
