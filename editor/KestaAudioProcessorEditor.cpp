@@ -49,7 +49,7 @@ KestaAudioProcessorEditor::KestaAudioProcessorEditor (KestaAudioProcessor& proce
       versionLabel ({}, juce::String ("KESTA v") + JucePlugin_VersionString)
 {
     webPageLauncher = [] (const juce::URL& page) { return kesta::platform::openWebPage (page); };
-    // Both deadlines start as already passed: 0 would read as pending during the last minute before
+    // Both deadlines start as already passed: 0 would read as pending during the last second before
     // the millisecond counter wraps, blocking the preset menu and the modified mark until the wrap.
     presetMenuBlockedUntil = sarnworks::ui::ToolkitClock::getMillisecondCounter();
     suppressDirtyUntil = presetMenuBlockedUntil;

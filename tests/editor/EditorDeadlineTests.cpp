@@ -33,8 +33,8 @@ TEST (EditorDeadlines, DeadlinesCompareByDifferenceAcrossTheWrap)
         { "due just after the wrap, reached", 49, 49, false },
         { "due just before the wrap, read after it", 10, top - 5, false },
         { "due just before the wrap, passed before it", top - 2, top - 5, false },
-        { "at the 60 s horizon", 5000, 65000, true },
-        { "beyond the horizon", 5000, 65001, false },
+        { "at the 1 s horizon", 5000, 6000, true },
+        { "beyond the horizon", 5000, 6001, false },
         // A deadline left from four weeks ago lies 0x70000000 ahead in both plain and signed terms.
         { "stale, from long ago", 5000, 5000 + 0x70000000u, false },
         { "never set", 100000, 0, false },
@@ -74,7 +74,7 @@ TEST (EditorDeadlines, ModifiedMarkSuppressionHoldsAcrossTheWrapThenEnds)
     kesta::test::HeadlessEditor h;
     using Access = kesta::test::HeadlessEditor::Access;
 
-    // An editor opened in the last minute before the wrap tracks the modified mark at once.
+    // An editor opened just before the wrap tracks the modified mark at once.
     h.set ("slam", 5.0f);
     h.tick();
     EXPECT_EQ (h.presetText(), " Default * ");

@@ -22,9 +22,10 @@ struct ToolkitClock
 
 // Millisecond deadlines on the wrapping counter. A deadline is pending while it lies at most `horizon`
 // ahead of now: compared by difference, so it holds across the wrap, and a deadline left from long ago
-// (which a plain or signed comparison would take for one far ahead) counts as passed. Every deadline
-// the toolkit and the editor set lies well within the horizon.
-inline constexpr juce::uint32 deadlineHorizonMs = 60000;
+// (which a plain or signed comparison would take for one far ahead) counts as passed; it can seem
+// pending again only in the horizon's last second before each wrap. Every deadline the toolkit and the
+// editor set lies well within the horizon.
+inline constexpr juce::uint32 deadlineHorizonMs = 1000;
 
 constexpr bool isBeforeDeadline (juce::uint32 now, juce::uint32 deadline) noexcept
 {
