@@ -258,8 +258,11 @@ void KestaAudioProcessorEditor::bringTopDialogToFront()
 {
     if (dialogCount > 0 && topDialog != nullptr)
     {
-        topDialog->toFront (true);
-        topDialog->grabKeyboardFocus();
+        // Focus already inside the dialog stays there: a refresh while the user types a preset name
+        // must not move the keys from the text field to the dialog's host.
+        topDialog->toFront (false);
+        if (! topDialog->hasKeyboardFocus (true))
+            topDialog->grabKeyboardFocus();
     }
 }
 
