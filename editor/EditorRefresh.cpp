@@ -398,6 +398,17 @@ KestaAudioProcessorEditor::~KestaAudioProcessorEditor()
     }
     dismissingCallOuts.clear();
 
+    // A call-out that the framework dismissed itself (Escape, a click outside) is deleted a moment
+    // later and still reports to this editor and draws with its look-and-feel: both go now.
+    for (auto* child : getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+        {
+            box->removeComponentListener (this);
+            box->setLookAndFeel (nullptr);
+        }
+    }
+
     panelAnimator.removeChangeListener (this);
     panelAnimator.cancelAllAnimations (true);
     cancelPendingUpdate();
