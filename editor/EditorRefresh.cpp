@@ -258,8 +258,11 @@ void KestaAudioProcessorEditor::bringTopDialogToFront()
 {
     if (dialogCount > 0 && topDialog != nullptr)
     {
-        topDialog->toFront (true);
-        topDialog->grabKeyboardFocus();
+        // Focus already inside the dialog stays there: a refresh while the user types a preset name
+        // must not move the keys from the text field to the dialog's host.
+        topDialog->toFront (false);
+        if (! topDialog->hasKeyboardFocus (true))
+            topDialog->grabKeyboardFocus();
     }
 }
 
@@ -394,6 +397,17 @@ KestaAudioProcessorEditor::~KestaAudioProcessorEditor()
         }
     }
     dismissingCallOuts.clear();
+
+    // A call-out that the framework dismissed itself (Escape, a click outside) is deleted a moment
+    // later and still reports to this editor and draws with its look-and-feel: both go now.
+    for (auto* child : getChildren())
+    {
+        if (auto* box = dynamic_cast<juce::CallOutBox*> (child))
+        {
+            box->removeComponentListener (this);
+            box->setLookAndFeel (nullptr);
+        }
+    }
 
     panelAnimator.removeChangeListener (this);
     panelAnimator.cancelAllAnimations (true);

@@ -225,7 +225,9 @@ bool KestaAudioProcessorEditor::isPresetMenuReopenBlocked() const
 
 void KestaAudioProcessorEditor::releasePresetMenuHoverLocks()
 {
-    if (presetMenu != nullptr && presetMenu->isShowing())
+    // Also called while the framework deletes the call-out, from its base destructor: then the safe
+    // pointer still compares as set, but its typed pointer is already null.
+    if (auto* menu = presetMenu.getComponent(); menu != nullptr && menu->isShowing())
         return;
 
     for (auto* button : { &prevPresetButton, &presetDisplay, &nextPresetButton })

@@ -182,6 +182,11 @@ void PresetCalloutContent::resizeMenu()
     if (getWidth() != width || getHeight() != height)
         setSize (width, height);
 
+    // An opening fade still running would put back the size it started with when it ends.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    if (animator.isAnimating (callout))
+        animator.cancelAnimation (callout, true);
+
     if (callout->getWidth() != width || callout->getHeight() != height)
         callout->setSize (width, height);
 

@@ -1,0 +1,386 @@
+// The product editor of a real plug-in instance in a desktop window, driven by real mouse and key
+// input through the window's peer: the processor, its editor as a host opens it (the resizable wrapper
+// around the product editor), and helpers for the preset menu, the slot menu, the embedded dialogs
+// and the preset files on disk.
+#pragma once
+
+#include "editor/EditorTestAccess.h"
+#include "editor/SlotClipboard.h"
+#include "platform/Platform.h"
+#include "support/WindowWaits.h"
+#include "ui/dialog/DialogContents.h"
+#include "ui/dialog/PresetCalloutContent.h"
+#include "ui/dialog/SarnStateMenu.h"
+#include "ui/rescale/RescaleEditor.h"
+#include "ui/shortcuts/ShortcutSwitch.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kesta::test::actions
+{
+using Access = KestaEditorTestAccess;
+
+inline juce::File presetsRoot()
+{
+    return kesta::platform::getApplicationDataFolder().getChildFile ("sarnworks/KESTA/Presets");
+}
+
+// A preset file as the factory set writes them; only SLAM and the bypass differ between our presets.
+inline void writePreset (const juce::File& file, float slam, bool bypassOn = false)
+{
+    file.getParentDirectory().createDirectory();
+    const auto text = juce::String ("<KESTAParams filterOffSentinelsVersion=\"1\">\n")
+                      + "  <PARAM id=\"bypassOn\" value=\"" + (bypassOn ? "1" : "0") + "\" />\n"
+                      + "  <PARAM id=\"outputGain\" value=\"0.00\" />\n"
+                      + "  <PARAM id=\"outLowCutFreq\" value=\"0\" />\n"
+                      + "  <PARAM id=\"outHighCutFreq\" value=\"20001\" />\n"
+                      + "  <PARAM id=\"clipMode\" value=\"1\" />\n"
+                      + "  <PARAM id=\"slam\" value=\"" + juce::String (slam, 2) + "\" />\n"
+                      + "  <PARAM id=\"attitude\" value=\"0.00\" />\n"
+                      + "  <PARAM id=\"sculpt\" value=\"0.00\" />\n"
+                      + "  <PARAM id=\"mix\" value=\"100.0\" />\n"
+                      + "  <PARAM id=\"filterPosition\" value=\"1\" />\n"
+                      + "  <PARAM id=\"wetPolarity\" value=\"0\" />\n"
+                      + "  <PARAM id=\"msDelayForPhase\" value=\"0.00\" />\n"
+                      + "</KESTAParams>\n";
+    ASSERT_TRUE (file.replaceWithText (text)) << file.getFullPathName();
+}
+
+// The small preset folder of the list tests, in place of everything below the presets root: each
+// preset gets its own SLAM value (its index times 5), and every second one a stored bypass that a
+// load must ignore.
+inline const juce::StringArray& presetListFolderFiles()
+{
+    static const juce::StringArray files { "Factory/Default.sarn", "Factory/Zeta.sarn", "Factory/alpha.sarn",
+                                           "Bass/Kick 9.sarn",     "Bass/Kick 10.sarn", "User/Mine.sarn",
+                                           "User/Sub/Deep.sarn",   "Old.sarn",          "Default.sarn",
+                                           "Tape.sarn.sarn" };
+    return files;
+}
+
+inline void replacePresetsWithListFolder()
+{
+    const auto root = presetsRoot();
+    for (const auto& child : root.findChildFiles (juce::File::findFilesAndDirectories, false))
+        ASSERT_TRUE (child.deleteRecursively()) << child.getFullPathName();
+
+    const auto& files = presetListFolderFiles();
+    for (int i = 0; i < files.size(); ++i)
+        writePreset (root.getChildFile (files[i]), (float) (5 * i), i % 2 == 1);
+    ASSERT_TRUE (root.getChildFile ("notes.txt").replaceWithText ("not a preset"));
+}
+
+inline juce::File userPresetFile (const juce::String& name)
+{
+    return presetsRoot().getChildFile ("User").getChildFile (name + ".sarn");
+}
+
+// The host's plug-in window: a desktop window that takes the editor's size.
+class HostWindow : public juce::Component, private juce::ComponentListener
+{
+public:
+    HostWindow (juce::Component& editorToShow, juce::Point<int> topLeft) : editor (editorToShow)
+    {
+        setOpaque (true);
+        setSize (editor.getWidth(), editor.getHeight());
+        addAndMakeVisible (editor);
+        editor.addComponentListener (this);
+        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        setTopLeftPosition (topLeft);
+        setVisible (true);
+        toFront (true);
+    }
+
+    ~HostWindow() override
+    {
+        editor.removeComponentListener (this);
+        removeChildComponent (&editor);
+        removeFromDesktop();
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
+
+private:
+    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
+    {
+        if (wasResized)
+            setSize (editor.getWidth(), editor.getHeight());
+    }
+
+    juce::Component& editor;
+};
+
+// One plug-in instance with its editor open in a window; the web-page launcher only records.
+class EditorInstance
+{
+public:
+    explicit EditorInstance (juce::Point<int> topLeft = { 40, 40 })
+        : wrapper (processor.createEditorIfNeeded()),
+          editor (dynamic_cast<KestaAudioProcessorEditor&> (
+              *dynamic_cast<sarnRescale::Editor&> (*wrapper).getSurface().getContent())),
+          window (std::make_unique<HostWindow> (*wrapper, topLeft))
+    {
+        editor.webPageLauncher = [this] (const juce::URL& page) {
+            openedPages.add (page.toString (true));
+            return true;
+        };
+    }
+
+    ~EditorInstance() { closeEditor(); }
+
+    // As a host closes its plug-in window; the editor is gone afterwards.
+    void closeEditor()
+    {
+        window.reset();
+        wrapper.reset();
+    }
+
+    bool waitUntilReady() { return waitForWindowFocus (*window); }
+
+    juce::ComponentPeer& peer() { return *window->getPeer(); }
+
+    juce::Point<float> inPeer (juce::Component& target, juce::Point<int> local)
+    {
+        return peer().globalToLocal (target.localPointToGlobal (local).toFloat());
+    }
+
+    void mouse (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::Time::currentTimeMillis());
+    }
+
+    // The position is taken before the press, which may delete the target (a row that closes its menu).
+    void click (juce::Component& target, juce::Point<int> local,
+                juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        const auto position = inPeer (target, local);
+        mouse (position, {});
+        mouse (position, button);
+        mouse (position, {});
+    }
+
+    void click (juce::Component& target) { click (target, target.getLocalBounds().getCentre()); }
+
+    void rightClick (juce::Component& target)
+    {
+        click (target, target.getLocalBounds().getCentre(), juce::ModifierKeys::rightButtonModifier);
+    }
+
+    bool press (const juce::KeyPress& key) { return peer().handleKeyPress (key); }
+    bool press (int keyCode, juce::ModifierKeys modifiers = {}) { return press (juce::KeyPress (keyCode, modifiers, 0)); }
+
+    // Typed characters, as the window system delivers them.
+    void type (const juce::String& text)
+    {
+        for (auto character : text)
+            press (juce::KeyPress ((int) juce::CharacterFunctions::toUpperCase (character),
+                                   juce::CharacterFunctions::isUpperCase (character) ? juce::ModifierKeys::shiftModifier
+                                                                                     : juce::ModifierKeys(),
+                                   character));
+    }
+
+    // A click on the bare background gives the editor the keyboard focus, as for a user about to type
+    // a shortcut.
+    bool focusEditor()
+    {
+        click (editor, { 400, 350 });
+        return waitUntil ([this] { return editor.hasKeyboardFocus (false); });
+    }
+
+    // Preset menu.
+    juce::CallOutBox* presetMenu() { return Access::presetMenu (editor); }
+
+    SarnDialog::PresetCalloutContent* browser()
+    {
+        return presetMenu() != nullptr ? findChild<SarnDialog::PresetCalloutContent> (*presetMenu()) : nullptr;
+    }
+
+    bool openPresetMenu()
+    {
+        if (presetMenu() == nullptr)
+            click (Access::presetDisplay (editor));
+        return waitUntil ([this] { return browser() != nullptr && browser()->getList().isShowing(); });
+    }
+
+    int visibleRowIndex (const std::function<bool (const PresetBrowserRow&)>& matches)
+    {
+        const auto& rows = browser()->getVisibleRows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (matches (rows[i]))
+                return (int) i;
+        return -1;
+    }
+
+    // Clicks the first visible row that matches, scrolled into view as a user would.
+    bool clickMenuRow (const std::function<bool (const PresetBrowserRow&)>& matches)
+    {
+        if (browser() == nullptr)
+            return false;
+        const auto index = visibleRowIndex (matches);
+        if (index < 0)
+            return false;
+        auto& list = browser()->getList();
+        list.scrollToEnsureRowIsOnscreen (index);
+        click (list, list.getRowPosition (index, true).getCentre());
+        return true;
+    }
+
+    bool clickMenuHeader (const juce::String& label)
+    {
+        return clickMenuRow ([label] (const PresetBrowserRow& row) {
+            return row.kind == PresetBrowserRow::header && row.label == label;
+        });
+    }
+
+    bool clickMenuKind (int kind)
+    {
+        return clickMenuRow ([kind] (const PresetBrowserRow& row) { return row.kind == kind; });
+    }
+
+    bool clickMenuPreset (const juce::String& reference)
+    {
+        return clickMenuRow ([reference] (const PresetBrowserRow& row) {
+            return row.kind == PresetBrowserRow::preset && row.id == reference;
+        });
+    }
+
+    // A dismissed call-out stays modal, and takes every key, until the framework's dismiss message has
+    // run: a user never types that fast, a test must wait for it.
+    static bool waitForMenusGone()
+    {
+        return waitUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+    }
+
+    // Slot menu.
+    SarnDialog::SarnStateMenu* slotMenu()
+    {
+        auto* box = Access::stateMenu (editor);
+        return box != nullptr ? findChild<SarnDialog::SarnStateMenu> (*box) : nullptr;
+    }
+
+    SarnDialog::SarnStateMenu* openSlotMenu (int slot)
+    {
+        rightClick (slot == 0 ? Access::slotAButton (editor) : Access::slotBButton (editor));
+        waitUntil ([this] { return slotMenu() != nullptr && slotMenu()->isShowing(); });
+        return slotMenu();
+    }
+
+    // Dialogs.
+    template <typename Content>
+    Content* topDialog()
+    {
+        auto* host = dynamic_cast<SarnDialog::EmbeddedDialogHost*> (Access::topDialog (editor));
+        return host != nullptr ? dynamic_cast<Content*> (host->getContent()) : nullptr;
+    }
+
+    SarnDialog::ConfirmContent* confirmDialog() { return topDialog<SarnDialog::ConfirmContent>(); }
+
+    // Waits for a dialog's fade-out to end and the editor to take it off its stack.
+    bool waitForNoDialog()
+    {
+        return waitUntil ([this] { return Access::dialogCount (editor) == 0; });
+    }
+
+    // Answers the top confirm dialog with its button of that text and waits for every dialog to go.
+    bool answer (const juce::String& buttonText)
+    {
+        auto* dialog = confirmDialog();
+        if (dialog == nullptr)
+            return false;
+        auto& button = dialog->confirmButton.getButtonText() == buttonText ? dialog->confirmButton
+                                                                            : dialog->cancelButton;
+        if (button.getButtonText() != buttonText || ! button.isVisible())
+            return false;
+        click (button);
+        return waitForNoDialog();
+    }
+
+    // Opens the name dialog from the preset menu's "Save Preset", waiting for its text field's focus.
+    SarnDialog::PresetNameContent* openSaveDialog()
+    {
+        if (! openPresetMenu() || ! clickMenuKind (PresetBrowserRow::savePreset) || ! waitForMenusGone())
+            return nullptr;
+        const auto focused = waitUntil ([this] {
+            auto* dialog = topDialog<SarnDialog::PresetNameContent>();
+            return dialog != nullptr && dialog->textEditor.hasKeyboardFocus (true);
+        });
+        return focused ? topDialog<SarnDialog::PresetNameContent>() : nullptr;
+    }
+
+    // Parameters.
+    juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
+    float value (const char* id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
+
+    void setValue (const char* id, float plainValue)
+    {
+        auto& p = parameter (id);
+        p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
+    }
+
+    bool bypassed() { return parameter (ParameterIds::bypassOn).getValue() > 0.5f; }
+
+    // A user's change: SLAM moved after the last load, so the live slot turns modified.
+    bool modifySlam (float slam)
+    {
+        const auto live = processor.getLiveSlotIndex();
+        // Changes right after a load are not counted against its baseline: wait that time out.
+        waitUntil ([this] { return juce::Time::getMillisecondCounter() >= processor.changeSuppressedUntil.load(); });
+        setValue (ParameterIds::slam, slam);
+        return waitUntil ([this, live] {
+            return processor.slots[(size_t) live].dirty.load() && Access::slotDirty (editor, live)
+                   && displayText().contains ("*");
+        });
+    }
+
+    juce::String displayText() { return Access::presetDisplay (editor).getButtonText(); }
+    juce::String liveRef() { return processor.getSlotPresetRef (processor.getLiveSlotIndex()); }
+
+    KestaAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> wrapper;
+    KestaAudioProcessorEditor& editor;
+    juce::StringArray openedPages;
+
+private:
+    template <typename Child>
+    static Child* findChild (juce::Component& parent)
+    {
+        for (auto* child : parent.getChildren())
+            if (auto* found = dynamic_cast<Child*> (child))
+                return found;
+        return nullptr;
+    }
+
+    std::unique_ptr<HostWindow> window;
+};
+
+// Every test starts from a freshly installed factory set, the shortcuts on and an empty slot clipboard,
+// whatever an earlier test in the same process left behind.
+struct FreshStart
+{
+    FreshStart()
+    {
+        presetsRoot().deleteRecursively();
+        sarnUiShortcuts::getSettingsFile ("KESTA").deleteFile();
+        auto& clipboard = getSlotClipboard();
+        const juce::ScopedLock lock (clipboard.lock);
+        clipboard.state.reset();
+        clipboard.presetRef.clear();
+        clipboard.dirty = clipboard.hasBaseline = false;
+        clipboard.baseline.clear();
+    }
+};
+
+class EditorActionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (ui.waitUntilReady()); }
+
+    FreshStart freshStart;
+    EditorInstance ui;
+};
+} // namespace kesta::test::actions

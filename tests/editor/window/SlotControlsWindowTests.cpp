@@ -1,0 +1,91 @@
+// The A/B buttons and their slot menus across two plug-in instances in one process, each in its own
+// window: a slot copied in one instance pastes into the other through the process-wide clipboard.
+#include "tests/editor/window/EditorActionsFixture.h"
+
+namespace kesta::test::actions
+{
+namespace
+{
+// Closes a slot menu the way a user does when changing their mind: a click elsewhere in the editor.
+bool dismissSlotMenu (EditorInstance& ui)
+{
+    ui.click (ui.editor, { 400, 350 });
+    return EditorInstance::waitForMenusGone();
+}
+
+bool clickSlotMenuRow (EditorInstance& ui, int slot, BarButton& (SarnDialog::SarnStateMenu::*row)())
+{
+    auto* menu = ui.openSlotMenu (slot);
+    if (menu == nullptr || ! (menu->*row)().isEnabled())
+        return false;
+    ui.click ((menu->*row)());
+    return EditorInstance::waitForMenusGone();
+}
+} // namespace
+
+TEST_F (EditorActionsTest, SlotStateCopiedInOneInstancePastesIntoTheOthersSlot)
+{
+    EditorInstance second ({ 40, 520 });
+    ASSERT_TRUE (second.waitUntilReady());
+
+    // Nothing copied yet in this process.
+    for (auto* instance : { &ui, &second })
+    {
+        auto* menu = instance->openSlotMenu (1);
+        ASSERT_NE (menu, nullptr);
+        EXPECT_FALSE (menu->getPasteRow().isEnabled());
+        EXPECT_EQ (menu->getFirstRow().getButtonText(), "Copy B to A");
+        ASSERT_TRUE (dismissSlotMenu (*instance));
+    }
+
+    // Instance 1's A: a factory preset, modified.
+    ui.editor.loadPreset ("Bass/Pick Attack");
+    ASSERT_TRUE (ui.modifySlam (73.0f));
+    ASSERT_TRUE (clickSlotMenuRow (ui, 0, &SarnDialog::SarnStateMenu::getCopyRow));
+
+    // Into instance 2's parked B: its live sound does not change.
+    ASSERT_TRUE (clickSlotMenuRow (second, 1, &SarnDialog::SarnStateMenu::getPasteRow));
+    EXPECT_EQ (second.processor.getLiveSlotIndex(), 0);
+    EXPECT_FLOAT_EQ (second.value (ParameterIds::slam), 0.0f);
+    EXPECT_EQ (second.displayText(), " Default ");
+
+    // B made live sounds and reads like instance 1's A; the bypass stays as it was.
+    second.click (Access::bypassButton (second.editor));
+    ASSERT_TRUE (second.bypassed());
+    second.click (Access::slotBButton (second.editor));
+    EXPECT_EQ (second.processor.getLiveSlotIndex(), 1);
+    EXPECT_FLOAT_EQ (second.value (ParameterIds::slam), 73.0f);
+    EXPECT_EQ (second.displayText(), " Pick Attack * ");
+    EXPECT_TRUE (second.bypassed());
+
+    // A right-click on the parked A opens its menu and nothing else.
+    ASSERT_NE (second.openSlotMenu (0), nullptr);
+    EXPECT_EQ (second.processor.getLiveSlotIndex(), 1);
+    EXPECT_TRUE (Access::slotBButton (second.editor).isHighlighted());
+    ASSERT_TRUE (dismissSlotMenu (second));
+
+    // A paste into the live slot acts at once.
+    ui.setValue (ParameterIds::slam, 41.0f);
+    ASSERT_TRUE (clickSlotMenuRow (ui, 0, &SarnDialog::SarnStateMenu::getCopyRow));
+    ASSERT_TRUE (clickSlotMenuRow (second, 1, &SarnDialog::SarnStateMenu::getPasteRow));
+    EXPECT_EQ (second.processor.getLiveSlotIndex(), 1);
+    EXPECT_FLOAT_EQ (second.value (ParameterIds::slam), 41.0f);
+    EXPECT_TRUE (second.bypassed());
+    EXPECT_EQ (ui.processor.getLiveSlotIndex(), 0) << "the right-clicks on A never switched instance 1";
+}
+
+// The framework deletes a call-out it dismissed itself (Escape, a click outside) on a later turn of the
+// message loop, and a host may close the editor before that turn.
+TEST_F (EditorActionsTest, EditorClosesCleanlyBeforeADismissedSlotMenuIsDeleted)
+{
+    auto* first = ui.openSlotMenu (0);
+    ASSERT_NE (first, nullptr);
+    juce::Component::SafePointer<juce::Component> dismissed (first->getParentComponent());
+    ui.click (ui.editor, { 400, 350 });
+    ASSERT_NE (ui.openSlotMenu (1), nullptr);
+    ASSERT_NE (dismissed, nullptr) << "the dismissed menu is still waiting to be deleted";
+
+    ui.closeEditor();
+    EXPECT_TRUE (waitUntil ([&] { return dismissed == nullptr; }));
+}
+} // namespace kesta::test::actions
