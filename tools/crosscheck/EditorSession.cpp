@@ -37,8 +37,11 @@ int runEditorSession (juce::AudioPluginInstance& plugin, const juce::File& ready
     if (editor == nullptr)
         return reportFailure ("the module made no editor");
 
+    // The window draws its own title bar: under the window manager's frame the editor landed either at
+    // the position asked for or below the frame's title bar, varying from run to run, and once the
+    // position it reported was not where it showed, so a screenshot caught the title bar.
     juce::DocumentWindow window ("KESTA", juce::Colours::black, 0, true);
-    window.setUsingNativeTitleBar (true);
+    window.setUsingNativeTitleBar (false);
     window.setContentNonOwned (editor.get(), true);
     window.setTopLeftPosition (64, 64);
     window.setVisible (true);

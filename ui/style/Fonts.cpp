@@ -1,6 +1,8 @@
 // The embedded typefaces, the font-to-typeface rule and the font makers.
 #include "ui/style/Fonts.h"
 
+#include "ui/style/FontMetrics.h"
+
 #include "KestaBinaryData.h"
 
 #include <algorithm>
@@ -8,11 +10,15 @@
 namespace
 {
 // The holder is allocated once and never freed, so the typefaces outlive every plug-in instance and
-// are not released during static destruction.
+// are not released during static destruction. Every platform gets the glyph size that the hhea
+// metrics give (Windows would otherwise draw Montserrat at about 78 %).
 juce::Typeface::Ptr& makeTypefaceSlot (const char* data, int size)
 {
-    auto* holder = new juce::Typeface::Ptr (
-        juce::Typeface::createSystemTypefaceFor (data, static_cast<size_t> (std::max (size, 0))));
+    const auto byteCount = static_cast<size_t> (std::max (size, 0));
+    auto typeface = juce::Typeface::createSystemTypefaceFor (data, byteCount);
+    if (const auto metrics = readFontVerticalMetrics (data, byteCount))
+        typeface = withHheaSizing (std::move (typeface), *metrics);
+    auto* holder = new juce::Typeface::Ptr (std::move (typeface));
     return *holder;
 }
 

@@ -1,5 +1,6 @@
-// The four embedded typefaces (made once per process, never released), the rule that maps any
-// requested font to one of them, and the font makers that widgets, dialogs and the editor call.
+// The four embedded typefaces (made once per process, never released, with their glyphs at the size
+// the hhea metrics give on every platform), the rule that maps any requested font to one of them,
+// and the font makers that widgets, dialogs and the editor call.
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
