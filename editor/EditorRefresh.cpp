@@ -33,22 +33,13 @@ void KestaAudioProcessorEditor::parameterChanged (const juce::String& parameterI
         uiPoller.request();
     }
 
-    if (sarnworks::ui::isBeforeDeadline (nowMs(), suppressDirtyUntil.load()))
-        return;
-
     if (trackedIdIndex.find (parameterID) == trackedIdIndex.end())
         return;
 
-    const auto live = liveSlot();
-    if (! slotHasBaseline[live])
-        return;
-
     // The framework calls the last-added listener first, so the processor may not have seen this
-    // change yet: the tick reads its flag again.
-    const auto modified = processor.slots[(size_t) live].dirty.load();
-    if (slotDirty[live].exchange (modified) != modified)
-        presetLabelDirty = true;
-    uiPoller.request();
+    // change yet: the tick reads its flag once more.
+    if (mirrorLiveSlotModified())
+        uiPoller.request();
 }
 
 void KestaAudioProcessorEditor::handleAsyncUpdate()
@@ -75,24 +66,25 @@ void KestaAudioProcessorEditor::handleAsyncUpdate()
     if (modeDirty.exchange (false))
         refreshModeButton();
 
-    recheckLiveSlotModified();
+    mirrorLiveSlotModified();
 
     if (presetLabelDirty.exchange (false))
         refreshPresetLabel();
 }
 
-void KestaAudioProcessorEditor::recheckLiveSlotModified()
+bool KestaAudioProcessorEditor::mirrorLiveSlotModified()
 {
     if (sarnworks::ui::isBeforeDeadline (nowMs(), suppressDirtyUntil.load()))
-        return;
+        return false;
 
     const auto live = liveSlot();
     if (! slotHasBaseline[live])
-        return;
+        return false;
 
     const auto modified = processor.slots[(size_t) live].dirty.load();
     if (slotDirty[live].exchange (modified) != modified)
         presetLabelDirty = true;
+    return true;
 }
 
 void KestaAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -140,7 +140,11 @@ private:
     void cycleClipMode();
     void flipToggleParameter (const char* parameterID);
     void syncSlotsFromBroadcast();
-    void recheckLiveSlotModified();
+    // Copies the live slot's modified flag from the processor unless suppressed or without baseline;
+    // raises presetLabelDirty when it changed. Any thread. False when it did not look.
+    bool mirrorLiveSlotModified();
+    // Off the message thread, posts the operation there (unless the editor is going) and says so.
+    bool postedToMessageThread (void (KestaAudioProcessorEditor::*operation)());
     void startButtonFlash (juce::Component& target, float peakAlpha, int passes);
     void bringTopDialogToFront();
     void pruneDialogStack (juce::Component* alsoRemove);

@@ -116,23 +116,29 @@ void KestaAudioProcessorEditor::showPresetMenu()
     restackOverlays();
 }
 
+bool KestaAudioProcessorEditor::postedToMessageThread (void (KestaAudioProcessorEditor::*operation)())
+{
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    if (manager == nullptr)
+        return true;
+    if (manager->isThisTheMessageThread())
+        return false;
+
+    if (! closing)
+    {
+        juce::Component::SafePointer<KestaAudioProcessorEditor> editor (this);
+        juce::MessageManager::callAsync ([editor, operation] {
+            if (auto* target = editor.getComponent())
+                (target->*operation)();
+        });
+    }
+    return true;
+}
+
 void KestaAudioProcessorEditor::closePresetMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (postedToMessageThread (&KestaAudioProcessorEditor::closePresetMenu))
         return;
-
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        if (! closing)
-        {
-            juce::Component::SafePointer<KestaAudioProcessorEditor> editor (this);
-            juce::MessageManager::callAsync ([editor] {
-                if (editor != nullptr)
-                    editor->closePresetMenu();
-            });
-        }
-        return;
-    }
 
     if (auto* box = presetMenu.getComponent())
     {
@@ -159,21 +165,8 @@ void KestaAudioProcessorEditor::closePresetMenu()
 
 void KestaAudioProcessorEditor::closeStateMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (postedToMessageThread (&KestaAudioProcessorEditor::closeStateMenu))
         return;
-
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        if (! closing)
-        {
-            juce::Component::SafePointer<KestaAudioProcessorEditor> editor (this);
-            juce::MessageManager::callAsync ([editor] {
-                if (editor != nullptr)
-                    editor->closeStateMenu();
-            });
-        }
-        return;
-    }
 
     if (auto* box = stateMenu.getComponent())
     {
