@@ -35,6 +35,9 @@ struct SignalChain
 
     static constexpr int minimumBlockSize = 32768;
 
+    // Above this rate the 10 Hz high-pass always runs in double precision.
+    static constexpr double highestSinglePrecisionHighPassRate = 96000.0;
+
     // 0 until prepared: the chain then passes audio through untouched.
     int preparedBlockSize = 0;
 
