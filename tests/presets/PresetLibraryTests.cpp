@@ -178,6 +178,7 @@ TEST_F (PresetLibraryTest, RefusedFilesChangeNothing)
         { "external DTD", "<!DOCTYPE KESTAParams SYSTEM \"/dev/zero\"><KESTAParams><PARAM id=\"slam\" value=\"50\"/>&e;</KESTAParams>" },
         { "deep nesting", "<KESTAParams>" + deep + "</KESTAParams>" },
         { "base64 attribute", "<KESTAParams><PARAM id=\"slam\" value=\"50\" base64:x=\"-1.AAAA\"/></KESTAParams>" },
+        { "repeated attribute", "<KESTAParams><PARAM id=\"slam\" value=\"50\" value=\"500\"/></KESTAParams>" },
         { "truncated", "<KESTAParams><PARAM id=\"slam\" value=\"50\"/><PARAM id=\"mix\" val" },
     };
 

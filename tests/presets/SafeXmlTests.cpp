@@ -64,6 +64,10 @@ TEST (SafeXml, RefusesWhatTheFrameworkReadsUnsafely)
         "<r v=\"&#x110000;\"/>",
         "<r base64:value=\"-1.AAAA\"/>",
         "<KESTAParams><PARAM id=\"slam\" base64:value=\"2000000000.A\"/></KESTAParams>",
+        "<r a=\"1\" a=\"1\"/>",
+        "<KESTAParams><PARAM id=\"mix\" value=\"50\" value=\"500\"/></KESTAParams>",
+        "<KESTAParams><PARAM id=\"attitude\" id=\"mix\" value=\"7\"/></KESTAParams>",
+        "<r><c x=\"1\" y=\"2\" x=\"3\"></c></r>",
         "<r a=1/>",
         "<r><?pi x?>text</r>", // the framework's parser never returns from this
         "<r><a/><?pi?></r>",
