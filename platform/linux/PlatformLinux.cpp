@@ -3,6 +3,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdio>
+
 namespace kesta::platform
 {
 juce::File detail::systemApplicationDataFolder()
@@ -23,6 +25,11 @@ KeyState readAsyncKeyState()
     state.rightButton = mods.isRightButtonDown();
     state.middleButton = mods.isMiddleButtonDown();
     return state;
+}
+
+bool replaceFile (const juce::File& source, const juce::File& target)
+{
+    return std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
 }
 
 bool openWebPage (const juce::URL& page)

@@ -1,5 +1,5 @@
-// The platform layer on Windows: the shell's application-data folder, the asynchronous key state and
-// the shell's default browser.
+// The platform layer on Windows: the shell's application-data folder, the asynchronous key state, file
+// replacement and the shell's default browser.
 #include "platform/Platform.h"
 
 #ifndef NOMINMAX
@@ -41,6 +41,22 @@ KeyState readAsyncKeyState()
     state.rightButton = isDown (VK_RBUTTON);
     state.middleButton = isDown (VK_MBUTTON);
     return state;
+}
+
+bool replaceFile (const juce::File& source, const juce::File& target)
+{
+    const auto from = source.getFullPathName();
+    const auto to = target.getFullPathName();
+    for (int attempt = 1;; ++attempt)
+    {
+        if (MoveFileExW (from.toWideCharPointer(), to.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING) != 0)
+            return true;
+
+        // Virus scanners and indexers hold new files open for a moment, so a refusal is tried again.
+        if (attempt == 5)
+            return false;
+        Sleep (100);
+    }
 }
 
 bool openWebPage (const juce::URL& page)

@@ -3,11 +3,14 @@
 #include "presets/PresetLibrary.h"
 #include "presets/PresetNames.h"
 #include "support/ParameterStateHost.h"
+#include "support/RunTogether.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using kesta::test::plainValue;
 using kesta::test::setPlainValue;
@@ -321,6 +324,39 @@ TEST_F (PresetLibraryTest, SavesTheCurrentStateAsAUserPreset)
             EXPECT_NEAR (loaded[id], value, 1.0e-6f) << id;
 
     EXPECT_TRUE (root.getChildFile ("User").findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+}
+
+// Several instances saving the same name at once into a "User" folder that does not exist yet: each
+// save succeeds and the file that stays is one of them, whole.
+TEST_F (PresetLibraryTest, SavesRacingOverAFreshFolderAllSucceed)
+{
+    constexpr int instances = 8;
+    std::vector<std::unique_ptr<kesta::test::ParameterStateHost>> hosts;
+    std::vector<std::unique_ptr<PresetLibrary>> libraries;
+    for (int i = 0; i < instances; ++i)
+    {
+        hosts.push_back (std::make_unique<kesta::test::ParameterStateHost>());
+        setPlainValue (hosts.back()->apvts, "mix", (float) (10 + i));
+        libraries.push_back (std::make_unique<PresetLibrary> (hosts.back()->apvts, "KESTA", appData.get()));
+    }
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE (round);
+        ASSERT_TRUE (root.getChildFile ("User").deleteRecursively());
+        std::vector<PresetResult> results (instances);
+        kesta::test::runTogether (instances, [&] (int i) {
+            juce::String reference, path;
+            results[(size_t) i] = libraries[(size_t) i]->saveUserPreset ("Shared", reference, path);
+        });
+
+        for (const auto& result : results)
+            EXPECT_EQ (result.code, 0) << result.message;
+        ASSERT_TRUE (library.loadPresetFile (root.getChildFile ("User/Shared.sarn")));
+        const auto mix = plainValue (state, "mix");
+        EXPECT_TRUE (mix >= 10.0f && mix < 10.0f + instances) << mix;
+        EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
 }
 
 TEST_F (PresetLibraryTest, OverwriteReplacesTheWholeFile)
