@@ -290,6 +290,36 @@ TEST (PresetNames, CleansTypedNames)
     // 64 characters, not 64 bytes.
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 70);
     EXPECT_EQ (sanitisePresetName (accented).length(), 64);
+
+    // At most 250 UTF-8 bytes, so that the name with ".sarn" fits the 255-byte file-name limit; the
+    // cut falls between characters and drops a blank it leaves at the end.
+    const auto guitar = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8"); // four bytes in UTF-8
+    const std::pair<juce::String, juce::String> longInBytes[] = {
+        { juce::String::repeatedString (guitar, 64), juce::String::repeatedString (guitar, 62) },
+        { "a" + juce::String::repeatedString (guitar, 63), "a" + juce::String::repeatedString (guitar, 62) },
+        { juce::String::repeatedString (guitar, 62) + " " + guitar, juce::String::repeatedString (guitar, 62) },
+        { "ab" + juce::String::repeatedString (guitar, 62), "ab" + juce::String::repeatedString (guitar, 62) },
+    };
+    for (auto& [input, expected] : longInBytes)
+    {
+        SCOPED_TRACE (input.getNumBytesAsUTF8());
+        const auto cleaned = sanitisePresetName (input);
+        EXPECT_EQ (cleaned, expected);
+        EXPECT_LE (cleaned.getNumBytesAsUTF8(), 250u);
+    }
+}
+
+TEST_F (PresetLibraryTest, ANameLongInBytesIsSaved)
+{
+    // 64 characters of four bytes each: accepted by the character cap, 261 bytes as a file name.
+    const auto name = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8"), 64);
+    juce::String reference, path;
+    const auto result = library.saveUserPreset (name, reference, path);
+    EXPECT_EQ (result.code, 0) << result.message;
+    EXPECT_EQ (reference, "User/" + sanitisePresetName (name));
+    EXPECT_TRUE (juce::File (path).existsAsFile());
+    EXPECT_EQ (library.getUserPresetFile (name).getFullPathName(), path);
+    EXPECT_TRUE (library.loadPresetFile (library.resolvePresetFile (reference)));
 }
 
 TEST_F (PresetLibraryTest, SavesTheCurrentStateAsAUserPreset)
