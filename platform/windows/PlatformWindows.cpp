@@ -49,10 +49,18 @@ bool replaceFile (const juce::File& source, const juce::File& target)
     const auto to = target.getFullPathName();
     for (int attempt = 1;; ++attempt)
     {
+        // A read-only file or a folder in the way never gives in: waiting for it would stall the
+        // host's thread for every such file. (Wine would even move over a read-only file.)
+        const auto attributes = GetFileAttributesW (to.toWideCharPointer());
+        if (attributes != INVALID_FILE_ATTRIBUTES
+            && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+            return false;
+
         if (MoveFileExW (from.toWideCharPointer(), to.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING) != 0)
             return true;
 
-        // Virus scanners and indexers hold new files open for a moment, so a refusal is tried again.
+        // Virus scanners and indexers hold new files open for a moment, so other refusals are tried
+        // again.
         if (attempt == 5)
             return false;
         Sleep (100);
