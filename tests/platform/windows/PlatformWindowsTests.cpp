@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "presets/FactoryPresetInstaller.h"
 #include "processor/KestaAudioProcessor.h"
+#include "support/RunTogether.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #ifndef NOMINMAX
     #define NOMINMAX
@@ -155,6 +157,38 @@ TEST (PlatformWindows, AnInstanceIsCreatedAtOnceBesideAReadOnlyChangedFactoryFil
 
     instance.reset();
     kesta::platform::setApplicationDataFolderOverride ({});
+}
+
+// Instances started together on a fresh machine install over the same fresh folder at once. On Windows
+// a writer's move is refused while another instance has the file open to check it; each instance must
+// still succeed and the folder end complete.
+TEST (PlatformWindows, InstallationsRacingOverAFreshFolderAllSucceed)
+{
+    constexpr int instances = 8;
+    const kesta::test::TemporaryFolder folder;
+    const auto table = buildShippedPresetTable();
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto fresh = folder / ("round " + juce::String (round) + "/sarnworks/KESTA/Presets");
+        std::vector<FactoryInstallReport> reports (instances);
+        kesta::test::runTogether (instances, [&] (int i) {
+            // A File of its own, as each instance has: the framework converts a path for Windows inside
+            // the string's own buffer, so one File object used by several threads at once would race.
+            const auto target = fresh;
+            reports[(size_t) i] = installShippedPresets (target, table);
+        });
+
+        for (const auto& report : reports)
+        {
+            EXPECT_EQ (report.failedCount, 0);
+            EXPECT_EQ (report.missingCount, 0);
+            EXPECT_TRUE (report.markerWritten);
+        }
+        EXPECT_EQ (fresh.getChildFile (shippedPresetsMarkerName).getSize(), 1893);
+        EXPECT_EQ (fresh.findChildFiles (juce::File::findFiles, true, "*.sarn").size(), 60);
+        EXPECT_TRUE (fresh.findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+    }
 }
 
 namespace
