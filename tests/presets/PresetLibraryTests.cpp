@@ -350,8 +350,12 @@ TEST_F (PresetLibraryTest, SavesTheCurrentStateAsAUserPreset)
     ASSERT_TRUE (otherLibrary.loadPresetFile (otherLibrary.resolvePresetFile (reference)));
     auto loaded = snapshotParameters (other.apvts);
     for (auto& [id, value] : saved)
+    {
         if (id != "bypassOn")
+        {
             EXPECT_NEAR (loaded[id], value, 1.0e-6f) << id;
+        }
+    }
 
     EXPECT_TRUE (root.getChildFile ("User").findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
 }

@@ -10,12 +10,9 @@ namespace
 {
 juce::String nested (int depth, const char* tag = "a")
 {
-    juce::String text;
-    for (int i = 0; i < depth; ++i)
-        text << "<" << tag << ">";
-    for (int i = 0; i < depth; ++i)
-        text << "</" << tag << ">";
-    return text;
+    // Built in one go: appending to a juce::String copies it each time.
+    const juce::String name (tag);
+    return juce::String::repeatedString ("<" + name + ">", depth) + juce::String::repeatedString ("</" + name + ">", depth);
 }
 
 juce::MemoryBlock wrapAsBinary (const void* text, size_t size, juce::uint32 declaredLength)
