@@ -28,6 +28,13 @@ struct KeyState
 
 KeyState readAsyncKeyState();
 
+// Puts the finished file source in the place of target in one step, replacing a file that is there
+// (POSIX rename; on Windows a move that replaces an existing file). The target is never deleted
+// first, so of several writers of one file each succeeds and readers see one whole file or another.
+// On Windows a read-only file or a folder at the target fails at once, and other refusals (a scanner
+// holding the file open) are retried for up to half a second.
+bool replaceFile (const juce::File& source, const juce::File& target);
+
 // Opens an http or https page in the user's default browser, never through a shell; any other
 // address is refused. Returns whether the browser was started.
 bool openWebPage (const juce::URL& page);

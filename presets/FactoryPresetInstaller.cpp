@@ -118,6 +118,8 @@ const char* findEmbeddedText (const juce::String& resourceKey, int& size)
     return nullptr;
 }
 
+// Judged by what the file holds afterwards: on Windows another instance writing the same text at the
+// same moment may hold the file open and refuse our move, and the text is then there all the same.
 bool installEntry (const juce::File& folder, const juce::String& path, const char* text, size_t size)
 {
     const auto target = PresetPaths::childFileInside (folder, path);
@@ -127,9 +129,9 @@ bool installEntry (const juce::File& folder, const juce::String& path, const cha
     if (fileHoldsExactly (target, text, size))
         return true;
 
-    return FileReplacement::isUsableFolder (target.getParentDirectory())
-           && FileReplacement::replaceWithData (target, text, size) == FileReplacement::Status::ok
-           && fileHoldsExactly (target, text, size);
+    if (FileReplacement::isUsableFolder (target.getParentDirectory()))
+        FileReplacement::replaceWithData (target, text, size);
+    return fileHoldsExactly (target, text, size);
 }
 } // namespace
 
@@ -159,8 +161,8 @@ bool writeFileAndVerify (const juce::File& file, const void* data, size_t size)
     if (data == nullptr || size == 0 || ! FileReplacement::isUsableFolder (file.getParentDirectory()))
         return false;
 
-    return FileReplacement::replaceWithData (file, data, size) == FileReplacement::Status::ok && file.existsAsFile()
-           && file.getSize() == (juce::int64) size;
+    FileReplacement::replaceWithData (file, data, size);
+    return fileHoldsExactly (file, data, size);
 }
 
 FactoryInstallReport installShippedPresets (const juce::File& targetFolder, const juce::Array<ShippedPresetEntry>& table)

@@ -27,7 +27,8 @@ FactoryInstallReport installShippedPresets (const juce::File& targetFolder, cons
 
 juce::String normaliseShippedPath (const juce::String& path);
 
-// Writes the bytes through a temporary file; true when the file then exists with exactly that size.
+// Writes the bytes through a temporary file; true when the file then holds exactly those bytes (also
+// when another instance wrote the same bytes there at the same moment).
 bool writeFileAndVerify (const juce::File& file, const void* data, size_t size);
 
 // Set by every installation run (the last one in the process decides); read by the preset browser

@@ -1,6 +1,8 @@
 // Temporary-file-and-replace writing.
 #include "presets/FileReplacement.h"
 
+#include "platform/Platform.h"
+
 #include <atomic>
 
 namespace FileReplacement
@@ -47,26 +49,27 @@ Status replaceWithData (const juce::File& target, const void* data, size_t size)
             return Status::writeFailed;
     }
 
-#if JUCE_WINDOWS
-    // Virus scanners and indexers hold new files open for a moment.
-    for (int attempt = 0; attempt < 5; ++attempt)
-    {
-        if (temporary.file.replaceFileIn (target))
-            return Status::ok;
-        juce::Thread::sleep (100);
-    }
-    return Status::replaceFailed;
-#else
-    return temporary.file.replaceFileIn (target) ? Status::ok : Status::replaceFailed;
-#endif
+    // One rename: the framework's replaceFileIn deletes a target that appeared a moment ago before
+    // moving, so one of two instances writing the same file would fail.
+    return kesta::platform::replaceFile (temporary.file, target) ? Status::ok : Status::replaceFailed;
 }
 
-bool isUsableFolder (const juce::File& folder)
+bool makeFolder (const juce::File& folder)
 {
     if (folder.getFullPathName().isEmpty())
         return false;
     if (folder.isDirectory())
-        return folder.hasWriteAccess();
-    return folder.createDirectory().wasOk() && folder.hasWriteAccess();
+        return true;
+
+    const auto parent = folder.getParentDirectory();
+    if (parent == folder || ! makeFolder (parent))
+        return false;
+
+    // Fails when another thread or process has just created the folder: what counts is that it is
+    // there now.
+    folder.createDirectory();
+    return folder.isDirectory();
 }
+
+bool isUsableFolder (const juce::File& folder) { return makeFolder (folder) && folder.hasWriteAccess(); }
 } // namespace FileReplacement

@@ -1,5 +1,6 @@
 // Writing a file whole or not at all: the bytes go to a temporary file beside the target, which then
-// replaces it. Readers (other plug-in instances) never see a half-written file.
+// replaces it in one rename. Readers (other plug-in instances) never see a half-written file, and
+// instances writing the same file at once all succeed.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -18,7 +19,10 @@ enum class Status
 // never leaves anything that lists as a preset; it is removed on every path.
 Status replaceWithData (const juce::File& target, const void* data, size_t size);
 
-// Whether a folder can take new files: it exists and is writable, or it could be created and then
-// is writable.
+// Creates the folder and any missing parents; true when it exists as a folder afterwards, also when
+// another thread or process created some of it at the same time.
+bool makeFolder (const juce::File& folder);
+
+// Whether a folder can take new files: it exists, or could be made, and is writable.
 bool isUsableFolder (const juce::File& folder);
 } // namespace FileReplacement

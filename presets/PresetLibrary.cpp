@@ -209,7 +209,7 @@ PresetResult PresetLibrary::saveUserPreset (const juce::String& name, juce::Stri
 PresetResult PresetLibrary::checkPresetTarget (const juce::File& file) const
 {
     const auto folder = file.getParentDirectory();
-    if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
+    if (! FileReplacement::makeFolder (folder))
         return failure (2, "Failed to create preset parent directory.");
 
     const auto& accessTarget = file.existsAsFile() ? file : folder;

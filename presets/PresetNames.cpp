@@ -5,6 +5,8 @@
 namespace
 {
 constexpr int maxNameLength = 64;
+// File systems allow 255 bytes per name (Linux counts UTF-8 bytes), ".sarn" included.
+constexpr size_t maxNameBytes = 255 - 5;
 
 bool isWhiteSpace (juce::juce_wchar c)
 {
@@ -51,6 +53,21 @@ juce::String withoutTrailingDotsAndBlanks (juce::String text)
     return trimmed (text);
 }
 
+// The longest leading part within both limits, cut between characters.
+juce::String leadingPartThatFits (const juce::String& text)
+{
+    auto end = text.getCharPointer();
+    size_t bytes = 0;
+    for (int count = 0; count < maxNameLength && ! end.isEmpty(); ++count)
+    {
+        bytes += juce::CharPointer_UTF8::getBytesRequiredFor (*end);
+        if (bytes > maxNameBytes)
+            break;
+        ++end;
+    }
+    return juce::String (text.getCharPointer(), end);
+}
+
 bool isUnusable (const juce::String& text) { return text.isEmpty() || text == "." || text == ".."; }
 
 bool isDeviceName (const juce::String& text)
@@ -92,8 +109,8 @@ juce::String sanitisePresetName (const juce::String& name)
     if (isUnusable (text))
         return {};
 
-    if (text.length() > maxNameLength)
-        text = withoutTrailingDotsAndBlanks (text.substring (0, maxNameLength));
+    if (text.length() > maxNameLength || text.getNumBytesAsUTF8() > maxNameBytes)
+        text = withoutTrailingDotsAndBlanks (leadingPartThatFits (text));
     if (isUnusable (text) || isDeviceName (text))
         return {};
 

@@ -292,16 +292,28 @@ bool textFromUtf8 (const char* data, size_t size, juce::String& text)
     return true;
 }
 
-bool hasEncodedBlockAttribute (const juce::XmlElement& element)
+// The framework keeps every attribute of a repeated name; a lookup reads the first, a value tree made
+// from the element the last. A value checked under one reading would be stored under the other.
+bool hasRepeatedAttributeName (const juce::XmlElement& element)
 {
     const auto count = element.getNumAttributes();
-    if (count > maxAttributesPerElement)
+    for (int i = 1; i < count; ++i)
+        for (int j = 0; j < i; ++j)
+            if (element.getAttributeName (i) == element.getAttributeName (j))
+                return true;
+    return false;
+}
+
+bool hasRefusedAttributes (const juce::XmlElement& element)
+{
+    const auto count = element.getNumAttributes();
+    if (count > maxAttributesPerElement || hasRepeatedAttributeName (element))
         return true;
     for (int i = 0; i < count; ++i)
         if (element.getAttributeName (i).startsWith ("base64:"))
             return true;
     for (auto* child : element.getChildIterator())
-        if (hasEncodedBlockAttribute (*child))
+        if (hasRefusedAttributes (*child))
             return true;
     return false;
 }
@@ -314,7 +326,7 @@ std::unique_ptr<juce::XmlElement> parse (const juce::String& text)
 
     // Parsed from text, never from a file, so no external DTD or entity can be fetched.
     auto element = juce::XmlDocument (text).getDocumentElement();
-    if (element == nullptr || hasEncodedBlockAttribute (*element))
+    if (element == nullptr || hasRefusedAttributes (*element))
         return {};
     return element;
 }

@@ -17,8 +17,9 @@ inline constexpr int maxAttributesPerElement = 64;
 
 // Parses XML text. Refused (nullptr): text over the cap, any DTD or other "<!" declaration (the
 // framework's parser follows external DTDs and expands entities), nesting beyond maxDepth (its parser
-// recurses per level), too many elements or attributes, and any attribute whose name starts with
-// "base64:" (ValueTree::fromXml decodes those trusting their byte count).
+// recurses per level), too many elements or attributes, an element naming one attribute twice (readers
+// disagree on which value counts), and any attribute whose name starts with "base64:"
+// (ValueTree::fromXml decodes those trusting their byte count).
 std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
 // UTF-8 bytes (an optional byte-order mark, then strictly valid UTF-8 of at most maxTextBytes),

@@ -223,7 +223,7 @@ void KestaAudioProcessor::setStateInformation (const void* data, int sizeInBytes
             slots[1].state.swapWith (restored[1].state);
         }
 
-        extendChangeSuppression (juce::Time::getMillisecondCounter() + restoreSuppressionMs);
+        extendChangeSuppression (restoreSuppressionMs);
         isStateA.exchange (live == 0);
 
         // Updated only while the user's side has not set the word; an editor may write it meanwhile.
@@ -260,7 +260,7 @@ void KestaAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         slotStatesInitialised = true;
         updateSlotDirtyState (live);
 
-        changeSuppressedUntil = 0;
+        changeSuppressedUntil.clear();
         announceSlotChange();
     }
     catch (...)

@@ -6,6 +6,7 @@
 #include "processor/ParameterLayout.h"
 #include "processor/SignalChain.h"
 #include "processor/StateSlot.h"
+#include "processor/SuppressionWindow.h"
 #include "presets/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -69,6 +70,9 @@ public:
     void switchToSlotB();
     void captureBaseline (int slot);
     void captureBaselineIfMissing (int slot);
+    // Opens the change suppression for lengthMs from now, or leaves it when it already lasts longer.
+    // Lock-free, any thread.
+    void extendChangeSuppression (uint32_t lengthMs) noexcept;
     // The caller holds stateLock.
     void updateSlotDirtyState (int slot);
 
@@ -89,8 +93,12 @@ public:
     juce::CriticalSection stateLock;
     std::array<StateSlot, 2> slots;
     juce::SpinLock slotBlobSpinLock;
-    // Millisecond-counter deadline before which parameter changes are not tracked one by one.
-    std::atomic<uint32_t> changeSuppressedUntil { 0 };
+    // While the millisecond counter lies in this window, parameter changes are not tracked one by one.
+    SuppressionWindow changeSuppressedUntil;
+    // The millisecond counter of the change suppression: the system's, unless a test sets its own
+    // before the processor is used.
+    using MillisecondCounter = juce::uint32 (*)() noexcept;
+    MillisecondCounter millisecondCounter = &juce::Time::getMillisecondCounter;
     // Bit 0: shortcuts on; bit 1: the value came from the user's side (settings file or a switch).
     std::atomic<int> uiShortcutsEnabled { 1 };
     bool slotStatesInitialised = false;
@@ -116,7 +124,6 @@ private:
 
     bool applySlotBlob (const juce::MemoryBlock& blob);
     void switchToSlot (int target);
-    void extendChangeSuppression (uint32_t deadline) noexcept;
     void announceSlotChange() noexcept;
 
     SignalChain signalChain;

@@ -78,11 +78,13 @@ void SignalChain::prepare (double sampleRate, int maximumExpectedSamplesPerBlock
     fixedLowPass.design (FilterDesigns::fixedLowPass (fs));
 
     // The single-precision 10 Hz design becomes unstable at high rates; the double-precision pair
-    // takes over there.
+    // takes over there. Above 96 kHz its rounded coefficients may still pass the stability test while
+    // the filter is far from its design (at 384 kHz +1.6 dB at 20 Hz), so double precision runs at
+    // every such rate.
     const auto dcFrequency = preparedDesignFrequency (dcHighPassHz, fs);
     dcHighPass.design (FilterDesigns::highPass (sampleRate, dcFrequency, 0.707f));
     const auto* feedback = dcHighPass.coefficients->getRawCoefficients();
-    useDoubleHighPass = ! isStableBiquad (feedback[3], feedback[4]);
+    useDoubleHighPass = sampleRate > highestSinglePrecisionHighPassRate || ! isStableBiquad (feedback[3], feedback[4]);
     dcHighPassDouble.design (FilterDesigns::highPassDouble (sampleRate, (double) dcFrequency, 0.707));
 
     fixedLowPass.reset();

@@ -25,15 +25,18 @@ inline float peakLevelDb (float peak) noexcept { return peak <= 1.0e-12f ? -100.
 
 struct SignalChain
 {
-    // Rates that are zero, negative, not finite or absurdly high leave the chain inert: no design or
-    // buffer size can be made from them.
-    static constexpr double maximumSampleRate = 10.0e6;
+    // Rates that are zero, negative, not finite or above any host's leave the chain inert. Far above
+    // 768 kHz the single-precision low-frequency filters run away (NaN from about 2.5 MHz).
+    static constexpr double maximumSampleRate = 768000.0;
     static bool isUsableSampleRate (double sampleRate) noexcept
     {
         return std::isfinite (sampleRate) && sampleRate > 0.0 && sampleRate <= maximumSampleRate;
     }
 
     static constexpr int minimumBlockSize = 32768;
+
+    // Above this rate the 10 Hz high-pass always runs in double precision.
+    static constexpr double highestSinglePrecisionHighPassRate = 96000.0;
 
     // 0 until prepared: the chain then passes audio through untouched.
     int preparedBlockSize = 0;

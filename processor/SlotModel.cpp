@@ -23,13 +23,9 @@ void KestaAudioProcessor::announceSlotChange() noexcept
     poller.request();
 }
 
-void KestaAudioProcessor::extendChangeSuppression (uint32_t deadline) noexcept
+void KestaAudioProcessor::extendChangeSuppression (uint32_t lengthMs) noexcept
 {
-    // Only ever moves the deadline later (unsigned comparison; wrap-around is not special).
-    auto current = changeSuppressedUntil.load();
-    while (deadline > current && ! changeSuppressedUntil.compare_exchange_weak (current, deadline))
-    {
-    }
+    changeSuppressedUntil.extend (millisecondCounter(), lengthMs);
 }
 
 bool KestaAudioProcessor::isCompatibleState (const juce::MemoryBlock& blob) const
@@ -229,7 +225,7 @@ void KestaAudioProcessor::switchToSlot (int target)
     captureBaselineIfMissing (target);
     updateSlotDirtyState (target);
 
-    changeSuppressedUntil = 0;
+    changeSuppressedUntil.clear();
     announceSlotChange();
 }
 
@@ -238,7 +234,7 @@ void KestaAudioProcessor::captureBaseline (int slot)
     const juce::ScopedLock lock (stateLock);
     auto& target = slots[(size_t) clampSlotIndex (slot)];
 
-    extendChangeSuppression (juce::Time::getMillisecondCounter() + baselineSuppressionMs);
+    extendChangeSuppression (baselineSuppressionMs);
     for (int i = 0; i < numTrackedParameters; ++i)
     {
         auto* parameter = trackedParameters[(size_t) i];
@@ -247,7 +243,7 @@ void KestaAudioProcessor::captureBaseline (int slot)
     target.hasBaseline = true;
     target.dirtyMask = 0;
     target.dirty = false;
-    changeSuppressedUntil = 0;
+    changeSuppressedUntil.clear();
 }
 
 void KestaAudioProcessor::captureBaselineIfMissing (int slot)
@@ -301,7 +297,7 @@ void KestaAudioProcessor::parameterChanged (const juce::String& parameterID, flo
         }
     } requestRecompute { *this };
 
-    if (juce::Time::getMillisecondCounter() < changeSuppressedUntil.load())
+    if (changeSuppressedUntil.contains (millisecondCounter()))
         return;
 
     int index = -1;

@@ -1,5 +1,5 @@
-// The platform layer on Windows: the shell's application-data folder, the asynchronous key state and
-// the shell's default browser.
+// The platform layer on Windows: the shell's application-data folder, the asynchronous key state, file
+// replacement and the shell's default browser.
 #include "platform/Platform.h"
 
 #ifndef NOMINMAX
@@ -41,6 +41,30 @@ KeyState readAsyncKeyState()
     state.rightButton = isDown (VK_RBUTTON);
     state.middleButton = isDown (VK_MBUTTON);
     return state;
+}
+
+bool replaceFile (const juce::File& source, const juce::File& target)
+{
+    const auto from = source.getFullPathName();
+    const auto to = target.getFullPathName();
+    for (int attempt = 1;; ++attempt)
+    {
+        // A read-only file or a folder in the way never gives in: waiting for it would stall the
+        // host's thread for every such file. (Wine would even move over a read-only file.)
+        const auto attributes = GetFileAttributesW (to.toWideCharPointer());
+        if (attributes != INVALID_FILE_ATTRIBUTES
+            && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0)
+            return false;
+
+        if (MoveFileExW (from.toWideCharPointer(), to.toWideCharPointer(), MOVEFILE_REPLACE_EXISTING) != 0)
+            return true;
+
+        // Virus scanners and indexers hold new files open for a moment, so other refusals are tried
+        // again.
+        if (attempt == 5)
+            return false;
+        Sleep (100);
+    }
 }
 
 bool openWebPage (const juce::URL& page)

@@ -4,7 +4,11 @@
 #include "presets/FactoryPresetInstaller.h"
 #include "support/TemporaryFolder.h"
 
+#include "support/RunTogether.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -132,6 +136,31 @@ TEST_F (FactoryInstallTest, FirstRunInstallsEveryPresetAndTheMarker)
     for (int i = 1; i < lines.size(); ++i)
         EXPECT_LT (lines[i - 1].compareNatural (lines[i]), 0) << lines[i];
     EXPECT_TRUE (lines.contains ("Factory/Default.sarn"));
+}
+
+// Instances started together on a fresh machine install over the same fresh folder at once: each one
+// must succeed (a failure shows the user a warning) and the folder must end complete.
+TEST_F (FactoryInstallTest, InstallationsRacingOverAFreshFolderAllSucceed)
+{
+    constexpr int instances = 8;
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto fresh = tempFolder / ("round " + juce::String (round) + "/sarnworks/KESTA/Presets");
+        std::vector<FactoryInstallReport> reports (instances);
+        kesta::test::runTogether (instances, [&] (int i) { reports[(size_t) i] = installShippedPresets (fresh, table); });
+
+        for (const auto& report : reports)
+        {
+            EXPECT_EQ (report.failedCount, 0);
+            EXPECT_EQ (report.missingCount, 0);
+            EXPECT_TRUE (report.markerWritten);
+        }
+        for (auto& entry : table)
+            EXPECT_EQ (contentOf (fresh.getChildFile (entry.relativePath)), embeddedText (entry.resourceKey)) << entry.relativePath;
+        EXPECT_EQ (fresh.getChildFile (shippedPresetsMarkerName).getSize(), 1893);
+        EXPECT_TRUE (fresh.findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+    }
 }
 
 TEST_F (FactoryInstallTest, SecondRunWritesNoPresetFile)

@@ -3,11 +3,14 @@
 #include "presets/PresetLibrary.h"
 #include "presets/PresetNames.h"
 #include "support/ParameterStateHost.h"
+#include "support/RunTogether.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 using kesta::test::plainValue;
 using kesta::test::setPlainValue;
@@ -178,6 +181,7 @@ TEST_F (PresetLibraryTest, RefusedFilesChangeNothing)
         { "external DTD", "<!DOCTYPE KESTAParams SYSTEM \"/dev/zero\"><KESTAParams><PARAM id=\"slam\" value=\"50\"/>&e;</KESTAParams>" },
         { "deep nesting", "<KESTAParams>" + deep + "</KESTAParams>" },
         { "base64 attribute", "<KESTAParams><PARAM id=\"slam\" value=\"50\" base64:x=\"-1.AAAA\"/></KESTAParams>" },
+        { "repeated attribute", "<KESTAParams><PARAM id=\"slam\" value=\"50\" value=\"500\"/></KESTAParams>" },
         { "truncated", "<KESTAParams><PARAM id=\"slam\" value=\"50\"/><PARAM id=\"mix\" val" },
     };
 
@@ -286,6 +290,36 @@ TEST (PresetNames, CleansTypedNames)
     // 64 characters, not 64 bytes.
     const auto accented = juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), 70);
     EXPECT_EQ (sanitisePresetName (accented).length(), 64);
+
+    // At most 250 UTF-8 bytes, so that the name with ".sarn" fits the 255-byte file-name limit; the
+    // cut falls between characters and drops a blank it leaves at the end.
+    const auto guitar = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8"); // four bytes in UTF-8
+    const std::pair<juce::String, juce::String> longInBytes[] = {
+        { juce::String::repeatedString (guitar, 64), juce::String::repeatedString (guitar, 62) },
+        { "a" + juce::String::repeatedString (guitar, 63), "a" + juce::String::repeatedString (guitar, 62) },
+        { juce::String::repeatedString (guitar, 62) + " " + guitar, juce::String::repeatedString (guitar, 62) },
+        { "ab" + juce::String::repeatedString (guitar, 62), "ab" + juce::String::repeatedString (guitar, 62) },
+    };
+    for (auto& [input, expected] : longInBytes)
+    {
+        SCOPED_TRACE (input.getNumBytesAsUTF8());
+        const auto cleaned = sanitisePresetName (input);
+        EXPECT_EQ (cleaned, expected);
+        EXPECT_LE (cleaned.getNumBytesAsUTF8(), 250u);
+    }
+}
+
+TEST_F (PresetLibraryTest, ANameLongInBytesIsSaved)
+{
+    // 64 characters of four bytes each: accepted by the character cap, 261 bytes as a file name.
+    const auto name = juce::String::repeatedString (juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8"), 64);
+    juce::String reference, path;
+    const auto result = library.saveUserPreset (name, reference, path);
+    EXPECT_EQ (result.code, 0) << result.message;
+    EXPECT_EQ (reference, "User/" + sanitisePresetName (name));
+    EXPECT_TRUE (juce::File (path).existsAsFile());
+    EXPECT_EQ (library.getUserPresetFile (name).getFullPathName(), path);
+    EXPECT_TRUE (library.loadPresetFile (library.resolvePresetFile (reference)));
 }
 
 TEST_F (PresetLibraryTest, SavesTheCurrentStateAsAUserPreset)
@@ -316,10 +350,47 @@ TEST_F (PresetLibraryTest, SavesTheCurrentStateAsAUserPreset)
     ASSERT_TRUE (otherLibrary.loadPresetFile (otherLibrary.resolvePresetFile (reference)));
     auto loaded = snapshotParameters (other.apvts);
     for (auto& [id, value] : saved)
+    {
         if (id != "bypassOn")
+        {
             EXPECT_NEAR (loaded[id], value, 1.0e-6f) << id;
+        }
+    }
 
     EXPECT_TRUE (root.getChildFile ("User").findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+}
+
+// Several instances saving the same name at once into a "User" folder that does not exist yet: each
+// save succeeds and the file that stays is one of them, whole.
+TEST_F (PresetLibraryTest, SavesRacingOverAFreshFolderAllSucceed)
+{
+    constexpr int instances = 8;
+    std::vector<std::unique_ptr<kesta::test::ParameterStateHost>> hosts;
+    std::vector<std::unique_ptr<PresetLibrary>> libraries;
+    for (int i = 0; i < instances; ++i)
+    {
+        hosts.push_back (std::make_unique<kesta::test::ParameterStateHost>());
+        setPlainValue (hosts.back()->apvts, "mix", (float) (10 + i));
+        libraries.push_back (std::make_unique<PresetLibrary> (hosts.back()->apvts, "KESTA", appData.get()));
+    }
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE (round);
+        ASSERT_TRUE (root.getChildFile ("User").deleteRecursively());
+        std::vector<PresetResult> results (instances);
+        kesta::test::runTogether (instances, [&] (int i) {
+            juce::String reference, path;
+            results[(size_t) i] = libraries[(size_t) i]->saveUserPreset ("Shared", reference, path);
+        });
+
+        for (const auto& result : results)
+            EXPECT_EQ (result.code, 0) << result.message;
+        ASSERT_TRUE (library.loadPresetFile (root.getChildFile ("User/Shared.sarn")));
+        const auto mix = plainValue (state, "mix");
+        EXPECT_TRUE (mix >= 10.0f && mix < 10.0f + instances) << mix;
+        EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
+    }
 }
 
 TEST_F (PresetLibraryTest, OverwriteReplacesTheWholeFile)

@@ -10,12 +10,9 @@ namespace
 {
 juce::String nested (int depth, const char* tag = "a")
 {
-    juce::String text;
-    for (int i = 0; i < depth; ++i)
-        text << "<" << tag << ">";
-    for (int i = 0; i < depth; ++i)
-        text << "</" << tag << ">";
-    return text;
+    // Built in one go: appending to a juce::String copies it each time.
+    const juce::String name (tag);
+    return juce::String::repeatedString ("<" + name + ">", depth) + juce::String::repeatedString ("</" + name + ">", depth);
 }
 
 juce::MemoryBlock wrapAsBinary (const void* text, size_t size, juce::uint32 declaredLength)
@@ -64,6 +61,10 @@ TEST (SafeXml, RefusesWhatTheFrameworkReadsUnsafely)
         "<r v=\"&#x110000;\"/>",
         "<r base64:value=\"-1.AAAA\"/>",
         "<KESTAParams><PARAM id=\"slam\" base64:value=\"2000000000.A\"/></KESTAParams>",
+        "<r a=\"1\" a=\"1\"/>",
+        "<KESTAParams><PARAM id=\"mix\" value=\"50\" value=\"500\"/></KESTAParams>",
+        "<KESTAParams><PARAM id=\"attitude\" id=\"mix\" value=\"7\"/></KESTAParams>",
+        "<r><c x=\"1\" y=\"2\" x=\"3\"></c></r>",
         "<r a=1/>",
         "<r><?pi x?>text</r>", // the framework's parser never returns from this
         "<r><a/><?pi?></r>",

@@ -179,6 +179,8 @@ TEST_F (HostStateTest, OneUnusableSlotTakesTheOther)
         { "deep nesting", encodedSlot ("<KESTAParams>" + deep + "</KESTAParams>") },
         { "base64 attribute", encodedSlot ("<KESTAParams><PARAM id=\"slam\" value=\"1\" base64:x=\"-1.AAAA\"/></KESTAParams>") },
         { "refused tree", encodedSlot ("<KESTAParams><PARAM id=\"drive\" value=\"1\"/></KESTAParams>") },
+        { "repeated value", encodedSlot ("<KESTAParams><PARAM id=\"mix\" value=\"50\" value=\"500\"/></KESTAParams>") },
+        { "repeated id", encodedSlot ("<KESTAParams><PARAM id=\"attitude\" id=\"mix\" value=\"7\"/></KESTAParams>") },
         { "bad number", encodedSlot ("<KESTAParams><PARAM id=\"slam\" value=\"1e4294967297\"/></KESTAParams>") },
         { "wrong type", encodedSlot ("<OtherParams/>") },
     };
@@ -425,6 +427,44 @@ TEST_F (HostStateTest, AForeignLowerCaseParamInASlotIsDropped)
     EXPECT_FALSE (again.isStateA.load());
     EXPECT_FLOAT_EQ (plainValue (again.apvts, "mix"), 30.0f);
     EXPECT_FLOAT_EQ (plainValue (again.apvts, "slam"), 12.0f);
+}
+
+// The framework's parser keeps both attributes of a repeated name, its lookups read the first and a
+// value tree made from the element keeps the last: such a slot would be checked on one value and
+// stored with another (an out-of-range mix, or a slot with two mix entries and no attitude, which
+// the next restore refuses).
+TEST_F (HostStateTest, ASlotRepeatingAnAttributeNameIsRefusedAndTheSaveReSavesIdentically)
+{
+    prepareSource();
+    const auto chunk = saveState (source);
+
+    const std::pair<const char*, const char*> repeated[] = {
+        { "repeated value", "<PARAM id=\"mix\" value=\"50\" value=\"500\"/>" },
+        { "repeated id", "<PARAM id=\"attitude\" id=\"mix\" value=\"7\"/>" },
+    };
+    for (auto& [name, param] : repeated)
+    {
+        SCOPED_TRACE (name);
+        auto xml = chunkXml (chunk);
+        setSlotText (*xml, "STATE_A", encodedSlot (juce::String ("<KESTAParams filterOffSentinelsVersion=\"1\">") + param
+                                                   + "<PARAM id=\"slam\" value=\"3\"/></KESTAParams>"));
+        KestaAudioProcessor restored;
+        restoreState (restored, chunkFrom (*xml));
+
+        // The parked slot is refused like any other bad slot tree and takes a copy of the live one.
+        EXPECT_FALSE (restored.isStateA.load());
+        EXPECT_FLOAT_EQ (plainValue (restored.apvts, "slam"), 77.0f);
+        EXPECT_EQ (restored.slots[0].state, restored.slots[1].state);
+        EXPECT_EQ (restored.getSlotPresetRef (0), "User/My Sound");
+
+        // What is saved now comes back whole in a fresh instance and is saved again byte for byte.
+        const auto saved = saveState (restored);
+        KestaAudioProcessor reopened;
+        restoreState (reopened, saved);
+        EXPECT_EQ (reopened.slots[0].state, restored.slots[0].state);
+        EXPECT_EQ (reopened.slots[1].state, restored.slots[1].state);
+        EXPECT_EQ (saveState (reopened), saved);
+    }
 }
 
 TEST_F (HostStateTest, OldSlotStatesAreMigrated)

@@ -69,13 +69,57 @@ TEST_F (PreparedProcessor, DelayLimitAndHighPassPrecisionFollowTheRate)
         int maxDelaySamples;
         bool doubleHighPass;
     };
-    const Case cases[] = { { 44100.0, 265, false }, { 48000.0, 288, false }, { 96000.0, 576, false }, { 192000.0, 1152, true } };
+    const Case cases[] = { { 44100.0, 265, false },   { 48000.0, 288, false },   { 96000.0, 576, false },
+                           { 176400.0, 1059, true },  { 192000.0, 1152, true },  { 352800.0, 2117, true },
+                           { 384000.0, 2304, true } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.rate);
         prepare (processor, c.rate);
         EXPECT_EQ (chain.wetDelay.maxDelaySamples, c.maxDelaySamples);
         EXPECT_EQ (chain.useDoubleHighPass, c.doubleHighPass);
+    }
+}
+
+namespace
+{
+// Gain of the whole chain at defaults for a quiet sine, in dB: the amplitude of the output's component
+// at that frequency over the second half of two seconds (a whole number of periods), after the first
+// second has settled every filter.
+double chainGainDb (double sampleRate, double frequency)
+{
+    KestaAudioProcessor processor;
+    setAllParametersToDefaults (processor);
+    prepare (processor, sampleRate);
+
+    constexpr float amplitude = 0.01f;
+    const auto second = (int) sampleRate;
+    auto buffer = makeSine (2, 2 * second, sampleRate, frequency, amplitude);
+    processInBlocks (processor, buffer);
+
+    double inPhase = 0.0, quadrature = 0.0;
+    const auto* output = buffer.getReadPointer (0);
+    for (int k = second; k < 2 * second; ++k)
+    {
+        const auto phase = 2.0 * juce::MathConstants<double>::pi * frequency * k / sampleRate;
+        inPhase += output[k] * std::sin (phase);
+        quadrature += output[k] * std::cos (phase);
+    }
+    const auto measured = 2.0 * std::hypot (inPhase, quadrature) / second;
+    return 20.0 * std::log10 (measured / amplitude);
+}
+} // namespace
+
+// The low end at defaults sounds the same at every rate a host may run: the 10 Hz high-pass must not
+// drift from its design at high rates.
+TEST (ChainLowEnd, GainAt20HzRelativeTo1kHzMatches48kHzAtEveryRate)
+{
+    const auto lowEndAt = [] (double rate) { return chainGainDb (rate, 20.0) - chainGainDb (rate, 1000.0); };
+    const auto reference = lowEndAt (48000.0);
+    for (const auto rate : { 44100.0, 96000.0, 176400.0, 192000.0, 352800.0, 384000.0 })
+    {
+        SCOPED_TRACE (rate);
+        EXPECT_NEAR (lowEndAt (rate), reference, 0.3);
     }
 }
 

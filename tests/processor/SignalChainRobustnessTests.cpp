@@ -30,7 +30,8 @@ void setHighSettings (KestaAudioProcessor& processor)
 
 TEST (ChainRobustness, UnusableSampleRatesLeaveAudioUntouched)
 {
-    for (const auto rate : { 0.0, -48000.0, (double) notANumber, (double) infinity, 1.0e12 })
+    // 3.072 MHz: no host runs there, and the chain's single-precision filters would give NaN.
+    for (const auto rate : { 0.0, -48000.0, (double) notANumber, (double) infinity, 3.072e6, 1.0e12 })
     {
         SCOPED_TRACE (rate);
         KestaAudioProcessor processor;
@@ -44,6 +45,27 @@ TEST (ChainRobustness, UnusableSampleRatesLeaveAudioUntouched)
         processInBlocks (processor, output);
         EXPECT_TRUE (bitIdentical (output, input));
         EXPECT_EQ (processor.meterUpdateCount.load(), count);
+    }
+}
+
+TEST (ChainRobustness, TheHighestUsableRateIsProcessedAndStaysFinite)
+{
+    constexpr double rate = 768000.0;
+    for (const bool high : { false, true })
+    {
+        SCOPED_TRACE (high ? "high settings" : "defaults");
+        KestaAudioProcessor processor;
+        if (high)
+            setHighSettings (processor);
+        else
+            setAllParametersToDefaults (processor);
+        prepare (processor, rate);
+
+        const auto input = makeNoise (2, (int) rate / 2, 23);
+        auto output = input;
+        processInBlocks (processor, output);
+        EXPECT_TRUE (allFinite (output));
+        EXPECT_FALSE (bitIdentical (output, input));
     }
 }
 

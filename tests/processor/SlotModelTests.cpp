@@ -259,14 +259,70 @@ TEST_F (SlotModelTest, TheNextTickRecomputesTheLiveSlot)
 {
     processor.captureBaseline (0);
     // A change made while tracking was suppressed is caught by the next tick.
-    processor.changeSuppressedUntil = juce::Time::getMillisecondCounter() + 100000;
+    processor.extendChangeSuppression (100000);
     set ("sculpt", 60.0f);
     EXPECT_FALSE (slot (0).dirty.load());
-    processor.changeSuppressedUntil = 0;
+    processor.changeSuppressedUntil.clear();
 
     tick();
     EXPECT_TRUE (slot (0).dirty.load());
     EXPECT_EQ (changes.count, 1);
+}
+
+namespace
+{
+std::atomic<juce::uint32> manualMilliseconds { 0 };
+juce::uint32 readManualMilliseconds() noexcept { return manualMilliseconds.load(); }
+} // namespace
+
+// The millisecond counter wraps every 49.7 days. A suppression opened near the wrap lasts exactly its
+// length on either side of it, and a later raise never shortens it.
+TEST_F (SlotModelTest, ChangeSuppressionLastsItsLengthAcrossTheCounterWrap)
+{
+    constexpr juce::uint32 beforeWrap = 0xffffffffu; // one millisecond before the counter reads 0
+    struct Case
+    {
+        const char* name;
+        juce::uint32 openedAt, lengthMs;
+        juce::uint32 raisedAt, raisedLengthMs; // no raise when the length is 0
+        juce::uint32 changedAt;
+        bool suppressed;
+    };
+    const Case cases[] = {
+        { "window across the wrap, change before it", beforeWrap - 99, 300, 0, 0, beforeWrap - 49, true },
+        { "window across the wrap, change after it", beforeWrap - 99, 300, 0, 0, 100, true },
+        { "window across the wrap, change after its end", beforeWrap - 99, 300, 0, 0, 250, false },
+        { "window ending before the wrap, change after the wrap", beforeWrap - 299, 200, 0, 0, 50, false },
+        { "raised across the wrap", beforeWrap - 299, 200, beforeWrap - 149, 300, beforeWrap - 49, true },
+        { "raised across the wrap, change after the raised end", beforeWrap - 299, 200, beforeWrap - 149, 300, 151, false },
+        { "a shorter raise keeps the window", beforeWrap - 99, 300, beforeWrap - 49, 100, 150, true },
+        { "far from the wrap", 1000, 200, 0, 0, 1100, true },
+        { "far from the wrap, after the end", 1000, 200, 0, 0, 1200, false },
+    };
+
+    processor.millisecondCounter = readManualMilliseconds;
+    float sculpt = 10.0f;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        manualMilliseconds = c.openedAt - 1000;
+        processor.captureBaseline (0);
+        ASSERT_FALSE (slot (0).dirty.load());
+
+        manualMilliseconds = c.openedAt;
+        processor.extendChangeSuppression (c.lengthMs);
+        if (c.raisedLengthMs > 0)
+        {
+            manualMilliseconds = c.raisedAt;
+            processor.extendChangeSuppression (c.raisedLengthMs);
+        }
+
+        // No poller tick: only the change's own tracking can mark the slot.
+        manualMilliseconds = c.changedAt;
+        sculpt += 10.0f;
+        set ("sculpt", sculpt);
+        EXPECT_EQ (slot (0).dirty.load(), ! c.suppressed);
+    }
 }
 
 TEST_F (SlotModelTest, CopyingOntoItselfChangesNothing)

@@ -1,12 +1,19 @@
 // The platform layer's Windows side, run under Wine: the shell's application-data folder, the
-// asynchronous key state with keys and buttons injected through the system's input queue, and web
-// pages handed to the shell (this program stands in for the browser) or refused before it.
+// asynchronous key state with keys and buttons injected through the system's input queue, file
+// replacement (and an instance created beside a factory file it cannot replace), and web pages handed
+// to the shell (this program stands in for the browser) or refused before it.
 #include "platform/Platform.h"
+#include "presets/FactoryPresetInstaller.h"
+#include "processor/KestaAudioProcessor.h"
+#include "support/RunTogether.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #ifndef NOMINMAX
     #define NOMINMAX
@@ -90,6 +97,97 @@ TEST (PlatformWindows, AsyncKeyStateFollowsEachKeyAndButton)
         others.*c.field = false;
         EXPECT_FALSE (anyDown (others));
         EXPECT_FALSE (anyDown (kesta::platform::readAsyncKeyState()));
+    }
+}
+
+TEST (PlatformWindows, ReplacingAFileIsOneMoveThatNeverWaitsForAReadOnlyTarget)
+{
+    const kesta::test::TemporaryFolder folder;
+    const auto target = folder / "target.txt";
+    const auto source = folder / "source.tmp";
+
+    for (const auto* text : { "first", "second" })
+    {
+        ASSERT_TRUE (source.replaceWithText (text));
+        EXPECT_TRUE (kesta::platform::replaceFile (source, target));
+        EXPECT_EQ (target.loadFileAsString(), text);
+        EXPECT_FALSE (source.exists());
+    }
+
+    const auto obstacle = folder / "obstacle";
+    ASSERT_TRUE (obstacle.createDirectory().wasOk());
+    ASSERT_TRUE (target.setReadOnly (true));
+    for (const auto& refused : { target, obstacle })
+    {
+        SCOPED_TRACE (refused.getFileName());
+        ASSERT_TRUE (source.replaceWithText ("third"));
+        EXPECT_FALSE (kesta::platform::replaceFile (source, refused));
+        EXPECT_EQ (source.loadFileAsString(), "third");
+    }
+    EXPECT_EQ (target.loadFileAsString(), "second");
+    EXPECT_TRUE (obstacle.isDirectory());
+}
+
+// A changed factory file that is read-only cannot be put back. Every new instance (the host's scanner
+// and each project load included) is still created at once: the file is reported, not waited for.
+TEST (PlatformWindows, AnInstanceIsCreatedAtOnceBesideAReadOnlyChangedFactoryFile)
+{
+    const juce::ScopedJuceInitialiser_GUI framework;
+    const kesta::test::TemporaryFolder appData;
+    kesta::platform::setApplicationDataFolderOverride (appData.get());
+    std::make_unique<KestaAudioProcessor>().reset(); // installs the factory presets
+
+    const auto locked = appData / "sarnworks/KESTA/Presets/Bass/Pick Attack.sarn";
+    ASSERT_TRUE (locked.replaceWithText ("changed"));
+    ASSERT_TRUE (locked.setReadOnly (true));
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    auto instance = std::make_unique<KestaAudioProcessor>();
+    const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
+    // Waiting for the file took half a second per instance; creating one takes a few milliseconds.
+    EXPECT_LT (elapsedMs, 400.0);
+    EXPECT_TRUE (factoryPresetInstallHadProblems());
+
+    const auto report = instance->getPresetLibrary().installFactoryPresets();
+    EXPECT_EQ (report.failedCount, 1);
+    EXPECT_EQ (report.missingCount, 0);
+    EXPECT_FALSE (report.markerWritten);
+    EXPECT_EQ (locked.loadFileAsString(), "changed");
+    EXPECT_TRUE (locked.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
+
+    instance.reset();
+    kesta::platform::setApplicationDataFolderOverride ({});
+}
+
+// Instances started together on a fresh machine install over the same fresh folder at once. On Windows
+// a writer's move is refused while another instance has the file open to check it; each instance must
+// still succeed and the folder end complete.
+TEST (PlatformWindows, InstallationsRacingOverAFreshFolderAllSucceed)
+{
+    constexpr int instances = 8;
+    const kesta::test::TemporaryFolder folder;
+    const auto table = buildShippedPresetTable();
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        const auto fresh = folder / ("round " + juce::String (round) + "/sarnworks/KESTA/Presets");
+        std::vector<FactoryInstallReport> reports (instances);
+        kesta::test::runTogether (instances, [&] (int i) {
+            // A File of its own, as each instance has: the framework converts a path for Windows inside
+            // the string's own buffer, so one File object used by several threads at once would race.
+            const auto target = fresh;
+            reports[(size_t) i] = installShippedPresets (target, table);
+        });
+
+        for (const auto& report : reports)
+        {
+            EXPECT_EQ (report.failedCount, 0);
+            EXPECT_EQ (report.missingCount, 0);
+            EXPECT_TRUE (report.markerWritten);
+        }
+        EXPECT_EQ (fresh.getChildFile (shippedPresetsMarkerName).getSize(), 1893);
+        EXPECT_EQ (fresh.findChildFiles (juce::File::findFiles, true, "*.sarn").size(), 60);
+        EXPECT_TRUE (fresh.findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
     }
 }
 
