@@ -329,7 +329,7 @@ public:
     {
         const auto live = processor.getLiveSlotIndex();
         // Changes right after a load are not counted against its baseline: wait that time out.
-        waitUntil ([this] { return juce::Time::getMillisecondCounter() >= processor.changeSuppressedUntil.load(); });
+        waitUntil ([this] { return ! processor.changeSuppressedUntil.contains (processor.millisecondCounter()); });
         setValue (ParameterIds::slam, slam);
         return waitUntil ([this, live] {
             return processor.slots[(size_t) live].dirty.load() && Access::slotDirty (editor, live)
