@@ -1,28 +1,20 @@
-// The product editor of a real plug-in instance in a desktop window, driven by real mouse and key
-// input through the window's peer: the processor, its editor as a host opens it (the resizable wrapper
-// around the product editor), and helpers for the preset menu, the slot menu, the embedded dialogs
-// and the preset files on disk.
+// What the tests of the editor's actions add to its window: the preset menu, the slot menu, the
+// embedded dialogs and the preset files on disk, and a fresh start for every test.
 #pragma once
 
-#include "editor/EditorTestAccess.h"
+#include "EditorWindowFixture.h"
+
 #include "editor/SlotClipboard.h"
 #include "platform/Platform.h"
-#include "support/WindowWaits.h"
 #include "ui/dialog/DialogContents.h"
 #include "ui/dialog/PresetCalloutContent.h"
 #include "ui/dialog/SarnStateMenu.h"
-#include "ui/rescale/RescaleEditor.h"
 #include "ui/shortcuts/ShortcutSwitch.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
-#include <memory>
 
 namespace kesta::test::actions
 {
-using Access = KestaEditorTestAccess;
-
 inline juce::File presetsRoot()
 {
     return kesta::platform::getApplicationDataFolder().getChildFile ("sarnworks/KESTA/Presets");
@@ -78,122 +70,15 @@ inline juce::File userPresetFile (const juce::String& name)
     return presetsRoot().getChildFile ("User").getChildFile (name + ".sarn");
 }
 
-// The host's plug-in window: a desktop window that takes the editor's size.
-class HostWindow : public juce::Component, private juce::ComponentListener
+// The editor in its window with the helpers of the action tests: the preset menu, the slot menu, the
+// embedded dialogs and a user's change.
+class EditorActionsWindow : public EditorWindow
 {
 public:
-    HostWindow (juce::Component& editorToShow, juce::Point<int> topLeft) : editor (editorToShow)
-    {
-        setOpaque (true);
-        setSize (editor.getWidth(), editor.getHeight());
-        addAndMakeVisible (editor);
-        editor.addComponentListener (this);
-        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        setTopLeftPosition (topLeft);
-        setVisible (true);
-        toFront (true);
-    }
-
-    ~HostWindow() override
-    {
-        editor.removeComponentListener (this);
-        removeChildComponent (&editor);
-        removeFromDesktop();
-    }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
-
-private:
-    void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
-    {
-        if (wasResized)
-            setSize (editor.getWidth(), editor.getHeight());
-    }
-
-    juce::Component& editor;
-};
-
-// One plug-in instance with its editor open in a window; the web-page launcher only records.
-class EditorInstance
-{
-public:
-    explicit EditorInstance (juce::Point<int> topLeft = { 40, 40 })
-        : wrapper (processor.createEditorIfNeeded()),
-          editor (dynamic_cast<KestaAudioProcessorEditor&> (
-              *dynamic_cast<sarnRescale::Editor&> (*wrapper).getSurface().getContent())),
-          window (std::make_unique<HostWindow> (*wrapper, topLeft))
-    {
-        editor.webPageLauncher = [this] (const juce::URL& page) {
-            openedPages.add (page.toString (true));
-            return true;
-        };
-    }
-
-    ~EditorInstance() { closeEditor(); }
-
-    // As a host closes its plug-in window; the editor is gone afterwards.
-    void closeEditor()
-    {
-        window.reset();
-        wrapper.reset();
-    }
-
-    bool waitUntilReady() { return waitForWindowFocus (*window); }
-
-    juce::ComponentPeer& peer() { return *window->getPeer(); }
-
-    juce::Point<float> inPeer (juce::Component& target, juce::Point<int> local)
-    {
-        return peer().globalToLocal (target.localPointToGlobal (local).toFloat());
-    }
-
-    void mouse (juce::Point<float> position, juce::ModifierKeys buttons)
-    {
-        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
-                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                                 juce::Time::currentTimeMillis());
-    }
-
-    // The position is taken before the press, which may delete the target (a row that closes its menu).
-    void click (juce::Component& target, juce::Point<int> local,
-                juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
-    {
-        const auto position = inPeer (target, local);
-        mouse (position, {});
-        mouse (position, button);
-        mouse (position, {});
-    }
-
-    void click (juce::Component& target) { click (target, target.getLocalBounds().getCentre()); }
-
-    void rightClick (juce::Component& target)
-    {
-        click (target, target.getLocalBounds().getCentre(), juce::ModifierKeys::rightButtonModifier);
-    }
-
-    bool press (const juce::KeyPress& key) { return peer().handleKeyPress (key); }
-    bool press (int keyCode, juce::ModifierKeys modifiers = {}) { return press (juce::KeyPress (keyCode, modifiers, 0)); }
-
-    // Typed characters, as the window system delivers them.
-    void type (const juce::String& text)
-    {
-        for (auto character : text)
-            press (juce::KeyPress ((int) juce::CharacterFunctions::toUpperCase (character),
-                                   juce::CharacterFunctions::isUpperCase (character) ? juce::ModifierKeys::shiftModifier
-                                                                                     : juce::ModifierKeys(),
-                                   character));
-    }
-
-    // A click on the bare background gives the editor the keyboard focus, as for a user about to type
-    // a shortcut.
-    bool focusEditor()
-    {
-        click (editor, { 400, 350 });
-        return waitUntil ([this] { return editor.hasKeyboardFocus (false); });
-    }
+    using EditorWindow::EditorWindow;
 
     // Preset menu.
-    juce::CallOutBox* presetMenu() { return Access::presetMenu (editor); }
+    juce::CallOutBox* presetMenu() { return Access::presetMenu (editor()); }
 
     SarnDialog::PresetCalloutContent* browser()
     {
@@ -203,7 +88,7 @@ public:
     bool openPresetMenu()
     {
         if (presetMenu() == nullptr)
-            click (Access::presetDisplay (editor));
+            click (Access::presetDisplay (editor()));
         return waitUntil ([this] { return browser() != nullptr && browser()->getList().isShowing(); });
     }
 
@@ -259,13 +144,13 @@ public:
     // Slot menu.
     SarnDialog::SarnStateMenu* slotMenu()
     {
-        auto* box = Access::stateMenu (editor);
+        auto* box = Access::stateMenu (editor());
         return box != nullptr ? findChild<SarnDialog::SarnStateMenu> (*box) : nullptr;
     }
 
     SarnDialog::SarnStateMenu* openSlotMenu (int slot)
     {
-        rightClick (slot == 0 ? Access::slotAButton (editor) : Access::slotBButton (editor));
+        rightClick (slot == 0 ? Access::slotAButton (editor()) : Access::slotBButton (editor()));
         waitUntil ([this] { return slotMenu() != nullptr && slotMenu()->isShowing(); });
         return slotMenu();
     }
@@ -274,7 +159,7 @@ public:
     template <typename Content>
     Content* topDialog()
     {
-        auto* host = dynamic_cast<SarnDialog::EmbeddedDialogHost*> (Access::topDialog (editor));
+        auto* host = dynamic_cast<SarnDialog::EmbeddedDialogHost*> (Access::topDialog (editor()));
         return host != nullptr ? dynamic_cast<Content*> (host->getContent()) : nullptr;
     }
 
@@ -283,7 +168,7 @@ public:
     // Waits for a dialog's fade-out to end and the editor to take it off its stack.
     bool waitForNoDialog()
     {
-        return waitUntil ([this] { return Access::dialogCount (editor) == 0; });
+        return waitUntil ([this] { return Access::dialogCount (editor()) == 0; });
     }
 
     // Answers the top confirm dialog with its button of that text and waits for every dialog to go.
@@ -312,38 +197,20 @@ public:
         return focused ? topDialog<SarnDialog::PresetNameContent>() : nullptr;
     }
 
-    // Parameters.
-    juce::RangedAudioParameter& parameter (const char* id) { return *processor.apvts.getParameter (id); }
-    float value (const char* id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
-
-    void setValue (const char* id, float plainValue)
-    {
-        auto& p = parameter (id);
-        p.setValueNotifyingHost (p.convertTo0to1 (plainValue));
-    }
-
-    bool bypassed() { return parameter (ParameterIds::bypassOn).getValue() > 0.5f; }
-
     // A user's change: SLAM moved after the last load, so the live slot turns modified.
     bool modifySlam (float slam)
     {
         const auto live = processor.getLiveSlotIndex();
         // Changes right after a load are not counted against its baseline: wait that time out.
         waitUntil ([this] { return ! processor.changeSuppressedUntil.contains (processor.millisecondCounter()); });
-        setValue (ParameterIds::slam, slam);
+        setAsHost (processor, ParameterIds::slam, slam);
         return waitUntil ([this, live] {
-            return processor.slots[(size_t) live].dirty.load() && Access::slotDirty (editor, live)
+            return processor.slots[(size_t) live].dirty.load() && Access::slotDirty (editor(), live)
                    && displayText().contains ("*");
         });
     }
 
-    juce::String displayText() { return Access::presetDisplay (editor).getButtonText(); }
     juce::String liveRef() { return processor.getSlotPresetRef (processor.getLiveSlotIndex()); }
-
-    KestaAudioProcessor processor;
-    std::unique_ptr<juce::AudioProcessorEditor> wrapper;
-    KestaAudioProcessorEditor& editor;
-    juce::StringArray openedPages;
 
 private:
     template <typename Child>
@@ -354,8 +221,6 @@ private:
                 return found;
         return nullptr;
     }
-
-    std::unique_ptr<HostWindow> window;
 };
 
 // Every test starts from a freshly installed factory set, the shortcuts on and an empty slot clipboard,
@@ -378,9 +243,10 @@ struct FreshStart
 class EditorActionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE (ui.waitUntilReady()); }
+    void SetUp() override { ASSERT_TRUE (ui.waitForFocus()); }
 
     FreshStart freshStart;
-    EditorInstance ui;
+    KestaAudioProcessor processor;
+    EditorActionsWindow ui { processor };
 };
 } // namespace kesta::test::actions

@@ -10,12 +10,9 @@ struct EditorKeysWindow : ::testing::Test
 {
     void SetUp() override
     {
-        ASSERT_TRUE (open.isOpen());
         ASSERT_TRUE (open.waitForFocus());
         ASSERT_TRUE (open.focusEditor());
     }
-
-    bool bypassed() { return parameter (processor, ParameterIds::bypassOn).getValue() > 0.5f; }
 
     KestaAudioProcessor processor;
     EditorWindow open { processor };
@@ -27,19 +24,19 @@ TEST_F (EditorKeysWindow, GTogglesTheTuningPanelAlsoWithShortcutsSwitchedOff)
     auto& editor = open.editor();
     auto& tuning = Access::tuningPanel (editor);
 
-    open.pressCharacter ('g');
+    open.type ("g");
     EXPECT_TRUE (tuning.isVisible());
     EXPECT_TRUE (Access::tuningPanelShown (editor));
-    open.pressCharacter ('g');
+    open.type ("g");
     EXPECT_FALSE (tuning.isVisible());
     EXPECT_FALSE (Access::tuningPanelShown (editor));
 
     processor.uiShortcutsEnabled = processor.uiShortcutsEnabled.load() & ~1;
-    open.pressCharacter ('i');
+    open.type ("i");
     EXPECT_FALSE (Access::advancedPanel (editor).isVisible()); // a shortcut, switched off
-    open.pressCharacter ('G');
+    open.type ("G");
     EXPECT_TRUE (tuning.isVisible());
-    open.pressCharacter ('g');
+    open.type ("g");
     EXPECT_FALSE (tuning.isVisible());
 }
 
@@ -49,13 +46,13 @@ TEST_F (EditorKeysWindow, IOpensAndClosesTheAdvancedPanelWhichStaysOccludedWhile
     auto& panel = Access::advancedPanel (editor);
     auto& button = Access::advancedButton (editor);
 
-    open.pressCharacter ('i');
+    open.type ("i");
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (button.getButtonText(), "-");
     EXPECT_EQ (editor.getOcclusionBounds(), panel.getBounds());
 
-    open.pressCharacter ('i');
+    open.type ("i");
     EXPECT_FALSE (panel.isVisible());
     EXPECT_FALSE (button.getToggleState());
     EXPECT_EQ (button.getButtonText(), "+");
@@ -72,27 +69,27 @@ TEST_F (EditorKeysWindow, KeysWithCtrlOrAltDoNothing)
     auto& editor = open.editor();
 
     // Without a modifier "b" flips the bypass: the dispatch reaches the editor.
-    open.pressCharacter ('b');
-    ASSERT_TRUE (bypassed());
-    open.pressCharacter ('b');
-    ASSERT_FALSE (bypassed());
+    open.type ("b");
+    ASSERT_TRUE (isBypassed (processor));
+    open.type ("b");
+    ASSERT_FALSE (isBypassed (processor));
 
     const struct
     {
         const char* name;
-        juce::juce_wchar character;
+        const char* text;
         juce::ModifierKeys modifiers;
     } ignored[] {
-        { "Ctrl+B", 'b', juce::ModifierKeys::ctrlModifier },
-        { "Alt+B", 'b', juce::ModifierKeys::altModifier },
-        { "Ctrl+G", 'g', juce::ModifierKeys::ctrlModifier },
-        { "Alt+I", 'i', juce::ModifierKeys::altModifier },
+        { "Ctrl+B", "b", juce::ModifierKeys::ctrlModifier },
+        { "Alt+B", "b", juce::ModifierKeys::altModifier },
+        { "Ctrl+G", "g", juce::ModifierKeys::ctrlModifier },
+        { "Alt+I", "i", juce::ModifierKeys::altModifier },
     };
     for (const auto& key : ignored)
     {
         SCOPED_TRACE (key.name);
-        open.pressCharacter (key.character, key.modifiers);
-        EXPECT_FALSE (bypassed());
+        open.type (key.text, key.modifiers);
+        EXPECT_FALSE (isBypassed (processor));
         EXPECT_FALSE (Access::tuningPanel (editor).isVisible());
         EXPECT_FALSE (Access::advancedPanel (editor).isVisible());
     }

@@ -36,13 +36,7 @@ public:
     int getBlocksPlayed() const noexcept { return blocksPlayed.load(); }
 
 private:
-    void automate (const char* id, float normalisedValue)
-    {
-        auto& target = parameter (processor, id);
-        target.beginChangeGesture();
-        target.setValueNotifyingHost (normalisedValue);
-        target.endChangeGesture();
-    }
+    void automate (const char* id, float normalisedValue) { changeAsHost (parameter (processor, id), normalisedValue); }
 
     void run()
     {
@@ -81,7 +75,6 @@ TEST (EditorLifecycleWindow, ReopeningSetsTheTrafoAmountBackTo100)
     KestaAudioProcessor processor;
     {
         EditorWindow open (processor);
-        ASSERT_TRUE (open.isOpen());
         ASSERT_TRUE (open.waitUntilShowing());
         auto& trafo = Access::trafoKnob (open.editor());
         trafo.setValue (150.0, juce::sendNotificationSync);
@@ -90,7 +83,6 @@ TEST (EditorLifecycleWindow, ReopeningSetsTheTrafoAmountBackTo100)
     EXPECT_EQ (processor.getTrafoAmount(), 150.0f); // closing leaves it alone
 
     EditorWindow reopened (processor);
-    ASSERT_TRUE (reopened.isOpen());
     ASSERT_TRUE (reopened.waitUntilShowing());
     auto& trafo = Access::trafoKnob (reopened.editor());
     EXPECT_EQ (processor.getTrafoAmount(), 100.0f);
@@ -108,7 +100,6 @@ TEST (EditorLifecycleWindow, TwentyOpenAndCloseCyclesWhileTheAudioThreadPlaysAnd
     {
         SCOPED_TRACE (cycle);
         EditorWindow open (processor);
-        ASSERT_TRUE (open.isOpen());
         ASSERT_TRUE (open.waitUntilShowing());
         pumpMessages (60);
         EXPECT_EQ (processor.getActiveEditor(), &open.getWrapper());

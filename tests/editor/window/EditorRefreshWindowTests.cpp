@@ -36,16 +36,13 @@ struct EditorRefreshWindow : ::testing::Test
 {
     void SetUp() override
     {
-        ASSERT_TRUE (open.isOpen());
         ASSERT_TRUE (open.waitUntilShowing());
         // Loading starts a short window in which the editor ignores parameter changes: let it pass
         // (in real time; a framework timer started now may fire early after a busy message thread).
         open.editor().loadPreset ("Factory/Default");
         pumpMessages (200);
-        ASSERT_EQ (displayText(), " Default ");
+        ASSERT_EQ (open.displayText(), " Default ");
     }
-
-    juce::String displayText() { return Access::presetDisplay (open.editor()).getButtonText(); }
 
     KestaAudioProcessor processor;
     EditorWindow open { processor };
@@ -60,12 +57,12 @@ TEST_F (EditorRefreshWindow, AHostMovingSlamMarksThePresetModifiedWithinATenthOf
     for (int round = 0; round < 3; ++round)
     {
         setAsHost (processor, ParameterIds::slam, 10.0f);
-        marked.push_back (millisecondsUntil ([this] { return displayText() == " Default * "; }));
-        ASSERT_GE (marked.back(), 0.0) << displayText();
+        marked.push_back (millisecondsUntil ([this] { return open.displayText() == " Default * "; }));
+        ASSERT_GE (marked.back(), 0.0) << open.displayText();
 
         setAsHost (processor, ParameterIds::slam, 0.0f);
-        cleared.push_back (millisecondsUntil ([this] { return displayText() == " Default "; }));
-        ASSERT_GE (cleared.back(), 0.0) << displayText();
+        cleared.push_back (millisecondsUntil ([this] { return open.displayText() == " Default "; }));
+        ASSERT_GE (cleared.back(), 0.0) << open.displayText();
     }
 
     std::sort (marked.begin(), marked.end());
@@ -85,10 +82,10 @@ TEST_F (EditorRefreshWindow, TenThousandChangesBetweenTwoTicksRefreshTheDisplayO
         slam.setValueNotifyingHost (slam.convertTo0to1 ((float) (i % 50)));
     ASSERT_NE (slam.getValue(), slam.convertTo0to1 (0.0f));
 
-    ASSERT_TRUE (waitUntil ([this] { return displayText() == " Default * "; })) << displayText();
+    ASSERT_TRUE (waitUntil ([this] { return open.displayText() == " Default * "; })) << open.displayText();
     pumpMessages (200);
     EXPECT_EQ (Access::presetLabelRefreshes (editor) - refreshesBefore, 1);
-    EXPECT_EQ (displayText(), " Default * ");
+    EXPECT_EQ (open.displayText(), " Default * ");
 }
 
 TEST_F (EditorRefreshWindow, AHostStateRestoreWithBLiveHighlightsBAndShowsItsPreset)
@@ -118,16 +115,17 @@ TEST_F (EditorRefreshWindow, AHostStateRestoreWithBLiveHighlightsBAndShowsItsPre
 
     // Here A is live and modified.
     setAsHost (processor, ParameterIds::slam, 10.0f);
-    ASSERT_TRUE (waitUntil ([this] { return displayText() == " Default * "; }));
+    ASSERT_TRUE (waitUntil ([this] { return open.displayText() == " Default * "; }));
 
     processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
 
     const auto bassName = " " + bassReference.fromLastOccurrenceOf ("/", false, false) + " ";
-    ASSERT_TRUE (waitUntil ([&] { return Access::slotBButton (editor).isHighlighted() && displayText() == bassName; }))
-        << displayText();
+    ASSERT_TRUE (waitUntil ([&] {
+        return Access::slotBButton (editor).isHighlighted() && open.displayText() == bassName;
+    })) << open.displayText();
     pumpMessages (200);
     EXPECT_TRUE (Access::slotBButton (editor).isHighlighted());
     EXPECT_FALSE (Access::slotAButton (editor).isHighlighted());
-    EXPECT_EQ (displayText(), bassName);
+    EXPECT_EQ (open.displayText(), bassName);
     EXPECT_EQ (Access::slotPresetRef (editor, 1), bassReference);
 }

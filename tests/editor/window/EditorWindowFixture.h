@@ -1,5 +1,6 @@
 // The product editor opened as a host opens it: the processor's editor (the resizable wrapper around
-// the product editor) in a desktop window, with keys and clicks sent through the window's peer.
+// the product editor) in a desktop window, with clicks and keys sent through the window's peer, and
+// parameter changes made as a host makes them.
 #pragma once
 
 #include "editor/EditorTestAccess.h"
@@ -20,74 +21,134 @@ using Access = KestaEditorTestAccess;
 class EditorWindow
 {
 public:
-    explicit EditorWindow (KestaAudioProcessor& processorToEdit)
-        : wrapper (dynamic_cast<sarnRescale::Editor*> (processorToEdit.createEditorIfNeeded()))
+    explicit EditorWindow (KestaAudioProcessor& processorToEdit, juce::Point<int> topLeft = { 40, 40 })
+        : processor (processorToEdit),
+          wrapper (processorToEdit.createEditorIfNeeded()),
+          productEditor (findProductEditor (wrapper.get()))
     {
-        if (wrapper == nullptr)
+        if (! isOpen())
             return;
+        // A test never starts a browser: the web-page buttons only record their addresses.
+        editor().webPageLauncher = [this] (const juce::URL& page) {
+            openedPages.add (page.toString (true));
+            return true;
+        };
+        // The window manager takes the focus from a newly mapped window and gives it back a moment later.
+        // When what had the focus is gone by then (a closed panel), the framework hands the focus to the
+        // window itself if it wants it, and keys typed afterwards reach nothing; so it goes to the editor.
+        window.setWantsKeyboardFocus (false);
         // Sized before it reaches the desktop, as hosts open their plug-in windows: a window manager
         // may put a window that changes size just after mapping back to the size it was mapped with.
         window.setUsingNativeTitleBar (true);
         window.setContentNonOwned (wrapper.get(), true);
-        window.setTopLeftPosition (64, 64);
+        window.setTopLeftPosition (topLeft);
         window.addToDesktop();
         window.setVisible (true);
         window.toFront (true);
     }
 
-    // As a host closes its plug-in window: the window lets go of the editor, then the editor goes.
-    ~EditorWindow()
+    ~EditorWindow() { close(); }
+
+    // As a host closes its plug-in window: the window lets go of the editor and goes, then the editor goes.
+    // The editor stays reachable while it is being destroyed.
+    void close()
     {
         window.clearContentComponent();
+        window.removeFromDesktop();
         wrapper.reset();
+        productEditor = nullptr;
     }
 
-    bool isOpen() const { return wrapper != nullptr && editorOrNull() != nullptr; }
-    sarnRescale::Editor& getWrapper() { return *wrapper; }
-    KestaAudioProcessorEditor& editor() { return *editorOrNull(); }
+    bool isOpen() const { return productEditor != nullptr; }
+    sarnRescale::Editor& getWrapper() { return dynamic_cast<sarnRescale::Editor&> (*wrapper); }
+    KestaAudioProcessorEditor& editor() { return *productEditor; }
 
     bool waitUntilShowing()
     {
-        return waitUntil ([this] { return isOpen() && editor().isShowing(); });
+        return isOpen() && waitUntil ([this] { return editor().isShowing(); });
     }
 
-    bool waitForFocus() { return waitForWindowFocus (window); }
+    // Ready for input: mapped, and the keyboard focus is the window's.
+    bool waitForFocus() { return isOpen() && waitForWindowFocus (window); }
 
-    // A click on the editor's bare background, as a user does before typing a shortcut.
+    juce::String displayText() { return Access::presetDisplay (editor()).getButtonText(); }
+
+    // Mouse. The position is taken before the press, which may delete the target (a row that closes
+    // its menu).
+    void click (juce::Component& target, juce::Point<int> local,
+                juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        const auto position = inPeer (target, local);
+        mouse (position, {});
+        mouse (position, button);
+        mouse (position, {});
+    }
+
+    void click (juce::Component& target) { click (target, target.getLocalBounds().getCentre()); }
+
+    void rightClick (juce::Component& target)
+    {
+        click (target, target.getLocalBounds().getCentre(), juce::ModifierKeys::rightButtonModifier);
+    }
+
+    // A click on the editor's bare background, as a user does before typing a shortcut or to close
+    // a menu or panel.
+    void clickBackground() { click (editor(), { 400, 350 }); }
+
     bool focusEditor()
     {
-        click (editor(), { 20, 360 });
+        clickBackground();
         return waitUntil ([this] { return editor().hasKeyboardFocus (false); });
     }
 
-    bool press (const juce::KeyPress& key) { return window.getPeer()->handleKeyPress (key); }
-
-    bool pressCharacter (juce::juce_wchar character, juce::ModifierKeys modifiers = {})
+    // Keys.
+    bool press (const juce::KeyPress& key) { return peer().handleKeyPress (key); }
+    bool press (int keyCode, juce::ModifierKeys modifiers = {})
     {
-        return press (juce::KeyPress ((int) character, modifiers, character));
+        return press (juce::KeyPress (keyCode, modifiers, 0));
     }
 
-    void click (juce::Component& target, juce::Point<int> local)
+    // Typed characters as the X11 peer delivers them: the character is its own key code, and capitals
+    // come with Shift.
+    void type (const juce::String& text, juce::ModifierKeys modifiers = {})
     {
-        auto* peer = window.getPeer();
-        const auto inPeer = peer->globalToLocal (target.localPointToGlobal (local).toFloat());
-        const auto now = juce::Time::currentTimeMillis();
-        const auto source = juce::MouseInputSource::InputSourceType::mouse;
-        peer->handleMouseEvent (source, inPeer, {}, juce::MouseInputSource::defaultPressure, 0.0f, now);
-        peer->handleMouseEvent (source, inPeer, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                                juce::MouseInputSource::defaultPressure, 0.0f, now + 20);
-        peer->handleMouseEvent (source, inPeer, {}, juce::MouseInputSource::defaultPressure, 0.0f, now + 60);
+        for (auto character : text)
+            press (juce::KeyPress ((int) character,
+                                   juce::CharacterFunctions::isUpperCase (character)
+                                       ? modifiers.withFlags (juce::ModifierKeys::shiftModifier)
+                                       : modifiers,
+                                   character));
     }
 
+    KestaAudioProcessor& processor;
     juce::DocumentWindow window { "KESTA", juce::Colours::black, 0, false };
+    juce::StringArray openedPages;
 
 private:
-    KestaAudioProcessorEditor* editorOrNull() const
+    static KestaAudioProcessorEditor* findProductEditor (juce::AudioProcessorEditor* processorEditor)
     {
-        return dynamic_cast<KestaAudioProcessorEditor*> (wrapper->getSurface().getContent());
+        auto* rescaleWrapper = dynamic_cast<sarnRescale::Editor*> (processorEditor);
+        return rescaleWrapper != nullptr
+                   ? dynamic_cast<KestaAudioProcessorEditor*> (rescaleWrapper->getSurface().getContent())
+                   : nullptr;
     }
 
-    std::unique_ptr<sarnRescale::Editor> wrapper;
+    juce::ComponentPeer& peer() { return *window.getPeer(); }
+
+    juce::Point<float> inPeer (juce::Component& target, juce::Point<int> local)
+    {
+        return peer().globalToLocal (target.localPointToGlobal (local).toFloat());
+    }
+
+    void mouse (juce::Point<float> position, juce::ModifierKeys buttons)
+    {
+        peer().handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::Time::currentTimeMillis());
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> wrapper;
+    KestaAudioProcessorEditor* productEditor;
 };
 
 inline juce::RangedAudioParameter& parameter (KestaAudioProcessor& processor, const char* id)
@@ -97,12 +158,30 @@ inline juce::RangedAudioParameter& parameter (KestaAudioProcessor& processor, co
     return *found;
 }
 
-// A change as a host's automation or a controller makes it: inside a gesture, in the parameter's units.
+// The parameter's value in its own units.
+inline float plainValue (KestaAudioProcessor& processor, const char* id)
+{
+    auto& target = parameter (processor, id);
+    return target.convertFrom0to1 (target.getValue());
+}
+
+inline bool isBypassed (KestaAudioProcessor& processor)
+{
+    return parameter (processor, ParameterIds::bypassOn).getValue() > 0.5f;
+}
+
+// A change as a host's automation or a controller makes it: inside a gesture.
+inline void changeAsHost (juce::RangedAudioParameter& target, float normalisedValue)
+{
+    target.beginChangeGesture();
+    target.setValueNotifyingHost (normalisedValue);
+    target.endChangeGesture();
+}
+
+// The same in the parameter's own units.
 inline void setAsHost (KestaAudioProcessor& processor, const char* id, float value)
 {
     auto& target = parameter (processor, id);
-    target.beginChangeGesture();
-    target.setValueNotifyingHost (target.convertTo0to1 (value));
-    target.endChangeGesture();
+    changeAsHost (target, target.convertTo0to1 (value));
 }
 } // namespace kesta::test

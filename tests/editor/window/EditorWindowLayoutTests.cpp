@@ -143,7 +143,6 @@ TEST (EditorWindowLayout, OpensAtItsDesignSizeWithEveryControlInItsPlace)
 {
     KestaAudioProcessor processor;
     EditorWindow open (processor);
-    ASSERT_TRUE (open.isOpen());
     ASSERT_TRUE (open.waitUntilShowing());
     auto& editor = open.editor();
     auto& surface = open.getWrapper().getSurface();
@@ -196,7 +195,6 @@ TEST (EditorWindowLayout, TheDisplayShowsWhatTheEditorPaintsAndTheScreenshotIsKe
 {
     KestaAudioProcessor processor;
     EditorWindow open (processor);
-    ASSERT_TRUE (open.isOpen());
     ASSERT_TRUE (open.waitUntilShowing());
     ASSERT_TRUE (waitUntil ([&] { return open.getWrapper().getSurface().getConfirmedPercent() == 100; }));
     const auto painted = open.getWrapper().createComponentSnapshot (open.getWrapper().getLocalBounds());
@@ -220,7 +218,6 @@ TEST (EditorWindowLayout, SlotBLiveAtOpeningIsHighlightedAndANot)
     processor.switchToSlotB();
 
     EditorWindow open (processor);
-    ASSERT_TRUE (open.isOpen());
     ASSERT_TRUE (open.waitUntilShowing());
     auto& editor = open.editor();
     EXPECT_TRUE (Access::slotBButton (editor).isHighlighted());
@@ -257,7 +254,6 @@ TEST (EditorWindowLayout, BypassVeilShowsAtOnceWhenOpenedBypassedAndFollowsTheHo
     }
 
     EditorWindow open (processor);
-    ASSERT_TRUE (open.isOpen());
     ASSERT_TRUE (open.waitUntilShowing());
     auto& editor = open.editor();
     auto& veil = Access::bypassVeil (editor);

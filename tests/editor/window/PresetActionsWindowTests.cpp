@@ -2,7 +2,7 @@
 // dialogs and the keys: the proposed name, the cleaned name on disk, the overwrite question, refused
 // names, a failed load that changes nothing, the bypass kept through every load, and a delete that
 // removes the preset it named even when the live preset changed while it asked.
-#include "tests/editor/window/EditorActionsFixture.h"
+#include "EditorActionsFixture.h"
 
 #include <unistd.h>
 
@@ -38,7 +38,7 @@ double storedSlam (const juce::File& presetFile)
 }
 
 // Types a name into the open name dialog and confirms it with Return.
-void enterName (EditorInstance& ui, const juce::String& name)
+void enterName (EditorActionsWindow& ui, const juce::String& name)
 {
     ui.type (name);
     ui.press (juce::KeyPress::returnKey);
@@ -48,7 +48,7 @@ void enterName (EditorInstance& ui, const juce::String& name)
 TEST_F (EditorActionsTest, SaveProposesTheLivePresetsName)
 {
     writePreset (presetsRoot().getChildFile ("User/Sub/Deep.sarn"), 25.0f);
-    ui.editor.rescanPresetList();
+    ui.editor().rescanPresetList();
 
     const struct
     {
@@ -59,7 +59,7 @@ TEST_F (EditorActionsTest, SaveProposesTheLivePresetsName)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.live);
-        ui.editor.loadPreset (c.live);
+        ui.editor().loadPreset (c.live);
         ASSERT_EQ (ui.liveRef(), c.live);
 
         auto* dialog = ui.openSaveDialog();
@@ -121,8 +121,8 @@ TEST_F (EditorActionsTest, TheNameFieldKeepsTheFocusWhileTheHostChangesParameter
 {
     ASSERT_NE (ui.openSaveDialog(), nullptr);
 
-    ui.setValue (ParameterIds::slam, 20.0f);
-    ui.setValue (ParameterIds::bypassOn, 1.0f);
+    setAsHost (ui.processor, ParameterIds::slam, 20.0f);
+    setAsHost (ui.processor, ParameterIds::bypassOn, 1.0f);
     ui.processor.sendChangeMessage();
     ASSERT_TRUE (waitForPendingDelays (50));
 
@@ -183,8 +183,8 @@ TEST_F (EditorActionsTest, AReadOnlyUserFolderGivesPresetNotSaved)
 TEST_F (EditorActionsTest, DeleteAsksAndThenRemovesTheFileAndLoadsTheDefault)
 {
     writePreset (userPresetFile ("Mine"), 40.0f);
-    ui.editor.rescanPresetList();
-    ui.editor.loadPreset ("User/Mine");
+    ui.editor().rescanPresetList();
+    ui.editor().loadPreset ("User/Mine");
 
     for (const auto* answer : { "CANCEL", "DELETE" })
     {
@@ -202,14 +202,14 @@ TEST_F (EditorActionsTest, DeleteAsksAndThenRemovesTheFileAndLoadsTheDefault)
         {
             EXPECT_TRUE (userPresetFile ("Mine").existsAsFile());
             EXPECT_EQ (ui.liveRef(), "User/Mine");
-            EXPECT_FLOAT_EQ (ui.value (ParameterIds::slam), 40.0f);
+            EXPECT_FLOAT_EQ (plainValue (ui.processor, ParameterIds::slam), 40.0f);
         }
     }
 
     EXPECT_FALSE (userPresetFile ("Mine").exists());
     EXPECT_EQ (ui.liveRef(), "Factory/Default");
     EXPECT_EQ (ui.displayText(), " Default ");
-    EXPECT_FLOAT_EQ (ui.value (ParameterIds::slam), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (ui.processor, ParameterIds::slam), 0.0f);
 }
 
 // The question names a preset; a host restore or another load may change the live one before the
@@ -221,19 +221,19 @@ TEST_F (EditorActionsTest, DeleteRemovesThePresetItNamedWhenTheLivePresetChanged
         SCOPED_TRACE (change);
         writePreset (userPresetFile ("Mine"), 40.0f);
         writePreset (userPresetFile ("Other"), 70.0f);
-        ui.editor.rescanPresetList();
+        ui.editor().rescanPresetList();
 
-        ui.editor.loadPreset ("User/Other");
+        ui.editor().loadPreset ("User/Other");
         juce::MemoryBlock otherSession;
         ui.processor.getStateInformation (otherSession);
-        ui.editor.loadPreset ("User/Mine");
+        ui.editor().loadPreset ("User/Mine");
 
         ASSERT_TRUE (ui.openPresetMenu());
         ASSERT_TRUE (ui.clickMenuKind (PresetBrowserRow::deletePreset));
         ASSERT_NE (ui.confirmDialog(), nullptr);
 
         if (juce::String (change) == "load")
-            ui.editor.loadPreset ("User/Other");
+            ui.editor().loadPreset ("User/Other");
         else
             ui.processor.setStateInformation (otherSession.getData(), (int) otherSession.getSize());
         ASSERT_EQ (ui.liveRef(), "User/Other");
@@ -242,7 +242,7 @@ TEST_F (EditorActionsTest, DeleteRemovesThePresetItNamedWhenTheLivePresetChanged
         EXPECT_FALSE (userPresetFile ("Mine").exists());
         EXPECT_TRUE (userPresetFile ("Other").existsAsFile());
         EXPECT_EQ (ui.liveRef(), "User/Other");
-        EXPECT_FLOAT_EQ (ui.value (ParameterIds::slam), 70.0f);
+        EXPECT_FLOAT_EQ (plainValue (ui.processor, ParameterIds::slam), 70.0f);
         EXPECT_TRUE (waitUntil ([&] { return ui.displayText() == " Other "; })) << ui.displayText();
     }
 }
@@ -252,10 +252,10 @@ TEST_F (EditorActionsTest, AFailedLoadShowsANoticeAndChangesNothing)
     // "Nope/Gone" is in the scanned list, but its file went after the scan.
     const auto gone = presetsRoot().getChildFile ("Nope");
     writePreset (gone.getChildFile ("Gone.sarn"), 90.0f);
-    ui.editor.rescanPresetList();
+    ui.editor().rescanPresetList();
     ASSERT_TRUE (gone.deleteRecursively());
 
-    const auto& list = Access::presetList (ui.editor);
+    const auto& list = Access::presetList (ui.editor());
     const auto n = (int) list.size();
     int index = 0;
     while (index < n && list[(size_t) index].id != "Nope/Gone")
@@ -274,18 +274,18 @@ TEST_F (EditorActionsTest, AFailedLoadShowsANoticeAndChangesNothing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.how);
-        ui.editor.loadPreset (c.live);
+        ui.editor().loadPreset (c.live);
         ASSERT_TRUE (ui.modifySlam (33.0f));
         const auto display = ui.displayText();
         ASSERT_TRUE (display.endsWith (" * "));
 
         std::vector<float> values;
         for (const auto* id : ParameterIds::all)
-            values.push_back (ui.parameter (id).getValue());
+            values.push_back (parameter (ui.processor, id).getValue());
 
         if (c.keyCode == 0)
         {
-            ui.editor.loadPreset ("Nope/Gone");
+            ui.editor().loadPreset ("Nope/Gone");
         }
         else
         {
@@ -302,7 +302,7 @@ TEST_F (EditorActionsTest, AFailedLoadShowsANoticeAndChangesNothing)
 
         std::vector<float> after;
         for (const auto* id : ParameterIds::all)
-            after.push_back (ui.parameter (id).getValue());
+            after.push_back (parameter (ui.processor, id).getValue());
         EXPECT_EQ (after, values);
         EXPECT_EQ (ui.liveRef(), c.live);
         EXPECT_EQ (ui.displayText(), display);
@@ -313,31 +313,31 @@ TEST_F (EditorActionsTest, BypassSurvivesEveryLoad)
 {
     // Every second preset of this folder stores the bypass on; a load never takes it.
     replacePresetsWithListFolder();
-    ui.editor.rescanPresetList();
-    auto& bypassButton = Access::bypassButton (ui.editor);
+    ui.editor().rescanPresetList();
+    auto& bypassButton = Access::bypassButton (ui.editor());
 
     for (const auto on : { true, false })
     {
         SCOPED_TRACE (on ? "bypassed" : "not bypassed");
-        if (ui.bypassed() != on)
+        if (isBypassed (ui.processor) != on)
             ui.click (bypassButton);
-        ASSERT_EQ (ui.bypassed(), on);
+        ASSERT_EQ (isBypassed (ui.processor), on);
 
         juce::StringArray loaded;
         ASSERT_TRUE (ui.openPresetMenu());
         ASSERT_TRUE (ui.clickMenuPreset ("Bass/Kick 9"));
         loaded.add (ui.liveRef());
-        EXPECT_EQ (ui.bypassed(), on);
+        EXPECT_EQ (isBypassed (ui.processor), on);
 
         ASSERT_TRUE (ui.focusEditor());
         for (const auto key : { juce::KeyPress::rightKey, juce::KeyPress::rightKey, juce::KeyPress::leftKey })
         {
             EXPECT_TRUE (ui.press (key, juce::ModifierKeys::shiftModifier));
             loaded.add (ui.liveRef());
-            EXPECT_EQ (ui.bypassed(), on) << loaded.joinIntoString (", ");
+            EXPECT_EQ (isBypassed (ui.processor), on) << loaded.joinIntoString (", ");
         }
 
-        EXPECT_EQ (Access::dialogCount (ui.editor), 0);
+        EXPECT_EQ (Access::dialogCount (ui.editor()), 0);
         EXPECT_EQ (loaded.size(), 4);
         EXPECT_NE (loaded[0], loaded[1]);
         EXPECT_NE (loaded[1], loaded[2]);

@@ -1,7 +1,7 @@
 // The preset menu in a real window: its rows and heights as categories collapse, its place under the
 // display, Delete's enabled state, closing by a display click (with the short re-open block), by
 // Escape and from other threads.
-#include "tests/editor/window/EditorActionsFixture.h"
+#include "EditorActionsFixture.h"
 
 #include "ui/style/ToolkitClock.h"
 
@@ -24,7 +24,7 @@ struct MenuSizes
     int height;
 };
 
-MenuSizes menuSizes (EditorInstance& ui)
+MenuSizes menuSizes (EditorActionsWindow& ui)
 {
     const auto* box = ui.presetMenu();
     const auto* browser = ui.browser();
@@ -36,7 +36,7 @@ MenuSizes menuSizes (EditorInstance& ui)
 TEST_F (EditorActionsTest, MenuOverThePresetListFolderShrinksBelowTheDisplayAsItsCategoriesCollapse)
 {
     replacePresetsWithListFolder();
-    ui.editor.rescanPresetList();
+    ui.editor().rescanPresetList();
     ASSERT_TRUE (ui.openPresetMenu());
 
     auto sizes = menuSizes (ui);
@@ -44,14 +44,14 @@ TEST_F (EditorActionsTest, MenuOverThePresetListFolderShrinksBelowTheDisplayAsIt
     EXPECT_EQ (sizes.height, 288);
 
     // Level with "<", 6 px below the display, as wide as "<" to ">"; no arrow, no frame.
-    auto& prev = Access::prevPresetButton (ui.editor);
-    auto& next = Access::nextPresetButton (ui.editor);
-    const juce::Rectangle<int> expected (prev.getX(), Access::presetDisplay (ui.editor).getBottom() + 6,
+    auto& prev = Access::prevPresetButton (ui.editor());
+    auto& next = Access::nextPresetButton (ui.editor());
+    const juce::Rectangle<int> expected (prev.getX(), Access::presetDisplay (ui.editor()).getBottom() + 6,
                                          next.getRight() - prev.getX(), 288);
     auto* box = ui.presetMenu();
     // The call-out places itself once more on its first layout; the editor puts it back a moment later.
     EXPECT_TRUE (waitUntil ([&] { return box->getBounds() == expected; })) << box->getBounds().toString();
-    EXPECT_EQ (box->getParentComponent(), &ui.editor);
+    EXPECT_EQ (box->getParentComponent(), &ui.editor());
     EXPECT_EQ (ui.browser()->getBounds(), box->getLocalBounds());
 
     // Both "USER" headers, the category and the root files, share one state.
@@ -96,11 +96,11 @@ TEST_F (EditorActionsTest, DeleteIsDisabledOnAFactoryPresetAndEnabledOnAUserPres
     ASSERT_EQ (ui.liveRef(), "Factory/Default");
     ASSERT_TRUE (ui.openPresetMenu());
     ASSERT_TRUE (ui.clickMenuKind (PresetBrowserRow::deletePreset));
-    EXPECT_EQ (Access::dialogCount (ui.editor), 0) << "a disabled row asks nothing";
+    EXPECT_EQ (Access::dialogCount (ui.editor()), 0) << "a disabled row asks nothing";
     EXPECT_TRUE (waitUntil ([&] { return ui.presetMenu() == nullptr; })) << "and still closes the menu";
 
     writePreset (userPresetFile ("Mine"), 40.0f);
-    ui.editor.rescanPresetList();
+    ui.editor().rescanPresetList();
     ASSERT_TRUE (ui.openPresetMenu());
     ASSERT_TRUE (ui.clickMenuPreset ("User/Mine"));
     ASSERT_EQ (ui.liveRef(), "User/Mine");
@@ -117,7 +117,7 @@ TEST_F (EditorActionsTest, DeleteIsDisabledOnAFactoryPresetAndEnabledOnAUserPres
 TEST_F (EditorActionsTest, DisplayClickClosesTheMenuAndAnotherWithin220msDoesNotReopenIt)
 {
     ASSERT_TRUE (ui.openPresetMenu());
-    auto& display = Access::presetDisplay (ui.editor);
+    auto& display = Access::presetDisplay (ui.editor());
 
     // Just before the millisecond counter wraps, so the block's deadline lies beyond the wrap.
     const sarnworks::ui::ScopedManualToolkitClock clock (4294967295.0 - 100.0);
@@ -130,7 +130,7 @@ TEST_F (EditorActionsTest, DisplayClickClosesTheMenuAndAnotherWithin220msDoesNot
         clock.advance (step);
         ui.click (display);
         ASSERT_EQ (ui.presetMenu(), nullptr) << "blocked after " << step << " ms more";
-        ASSERT_TRUE (EditorInstance::waitForMenusGone());
+        ASSERT_TRUE (EditorActionsWindow::waitForMenusGone());
     }
 
     clock.advance (1.0);
@@ -142,13 +142,13 @@ TEST_F (EditorActionsTest, DisplayClickClosesTheMenuAndAnotherWithin220msDoesNot
 TEST_F (EditorActionsTest, EscapeClosesTheMenuAndTheHoverLocksFall)
 {
     ASSERT_TRUE (ui.openPresetMenu());
-    for (auto* button : topBarButtons (ui.editor))
+    for (auto* button : topBarButtons (ui.editor()))
         EXPECT_TRUE ((bool) button->getProperties()[menuHoverLock]) << button->getButtonText();
 
     EXPECT_TRUE (ui.press (juce::KeyPress::escapeKey));
     EXPECT_TRUE (waitUntil ([&] { return ui.presetMenu() == nullptr; }));
     EXPECT_TRUE (waitUntil ([&] {
-        for (auto* button : topBarButtons (ui.editor))
+        for (auto* button : topBarButtons (ui.editor()))
             if ((bool) button->getProperties()[menuHoverLock])
                 return false;
         return true;
@@ -159,7 +159,7 @@ TEST_F (EditorActionsTest, CloseFromAnotherThreadClosesTheMenuOnTheMessageThread
 {
     ASSERT_TRUE (ui.openPresetMenu());
 
-    std::thread ([this] { ui.editor.closePresetMenu(); }).join();
+    std::thread ([this] { ui.editor().closePresetMenu(); }).join();
     EXPECT_NE (ui.presetMenu(), nullptr) << "nothing changes on the calling thread";
 
     EXPECT_TRUE (waitUntil ([&] { return ui.presetMenu() == nullptr; }));
@@ -183,14 +183,14 @@ TEST_F (EditorActionsTest, CloseFromAnotherThreadWhileTheEditorIsDestroyedDoesNo
 {
     // A preset menu and a dialog open when the editor goes: the notice that factory presets stay.
     ASSERT_TRUE (ui.openPresetMenu());
-    ui.editor.deleteCurrentPreset();
-    auto* host = Access::topDialog (ui.editor);
+    ui.editor().deleteCurrentPreset();
+    auto* host = Access::topDialog (ui.editor());
     ASSERT_NE (host, nullptr);
 
     int calls = 0;
     DeletionHook hook;
     hook.onDeleted = [&] {
-        auto& editor = ui.editor;
+        auto& editor = ui.editor();
         std::thread ([&editor] {
             editor.closePresetMenu();
             editor.closeStateMenu();
@@ -199,7 +199,7 @@ TEST_F (EditorActionsTest, CloseFromAnotherThreadWhileTheEditorIsDestroyedDoesNo
     };
     host->addComponentListener (&hook);
 
-    ui.closeEditor();
+    ui.close();
     EXPECT_EQ (calls, 1);
     // Had anything been posted, it would run now and find the editor gone.
     EXPECT_TRUE (waitForPendingDelays (1));

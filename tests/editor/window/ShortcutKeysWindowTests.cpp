@@ -1,6 +1,6 @@
 // The editor's shortcut keys through the window's real key dispatch, the shortcut switch in the
 // information panel, and the web-page buttons there, which only ever reach the launcher.
-#include "tests/editor/window/EditorActionsFixture.h"
+#include "EditorActionsFixture.h"
 
 #include <unistd.h>
 
@@ -33,10 +33,10 @@ std::set<int> childProcesses()
     return children;
 }
 
-bool openInfoPanel (EditorInstance& ui)
+bool openInfoPanel (EditorActionsWindow& ui)
 {
-    ui.click (Access::infoPanelHitbox (ui.editor));
-    return waitUntil ([&] { return Access::infoPanel (ui.editor).isShowing(); });
+    ui.click (Access::infoPanelHitbox (ui.editor()));
+    return waitUntil ([&] { return Access::infoPanel (ui.editor()).isShowing(); });
 }
 } // namespace
 
@@ -48,25 +48,25 @@ TEST_F (EditorActionsTest, ShortcutKeysRunTheirCommands)
     ASSERT_TRUE (waitUntil ([&] { return ui.browser() != nullptr && ui.browser()->isShowing(); }));
     ui.type ("p"); // typed into the open menu, it reaches the editor all the same
     EXPECT_EQ (ui.presetMenu(), nullptr);
-    ASSERT_TRUE (EditorInstance::waitForMenusGone());
+    ASSERT_TRUE (EditorActionsWindow::waitForMenusGone());
 
     ui.type ("b");
-    EXPECT_TRUE (ui.bypassed());
+    EXPECT_TRUE (isBypassed (ui.processor));
     ui.type ("B");
-    EXPECT_FALSE (ui.bypassed());
+    EXPECT_FALSE (isBypassed (ui.processor));
 
     // C copies the live slot A into B, and B flashes; A then switches to B, which has A's settings.
-    ui.setValue (ParameterIds::slam, 55.0f);
+    setAsHost (ui.processor, ParameterIds::slam, 55.0f);
     ui.type ("c");
-    EXPECT_TRUE (slotBShowsItsFlash (ui.editor));
-    ui.setValue (ParameterIds::slam, 10.0f);
+    EXPECT_TRUE (slotBShowsItsFlash (ui.editor()));
+    setAsHost (ui.processor, ParameterIds::slam, 10.0f);
     ui.type ("a");
     EXPECT_EQ (ui.processor.getLiveSlotIndex(), 1);
-    EXPECT_TRUE (Access::slotBButton (ui.editor).isHighlighted());
-    EXPECT_FLOAT_EQ (ui.value (ParameterIds::slam), 55.0f);
+    EXPECT_TRUE (Access::slotBButton (ui.editor()).isHighlighted());
+    EXPECT_FLOAT_EQ (plainValue (ui.processor, ParameterIds::slam), 55.0f);
     ui.type ("A");
     EXPECT_EQ (ui.processor.getLiveSlotIndex(), 0);
-    EXPECT_FLOAT_EQ (ui.value (ParameterIds::slam), 10.0f);
+    EXPECT_FLOAT_EQ (plainValue (ui.processor, ParameterIds::slam), 10.0f);
 }
 
 TEST_F (EditorActionsTest, TypingIntoTheNameDialogIsNotAShortcut)
@@ -76,7 +76,7 @@ TEST_F (EditorActionsTest, TypingIntoTheNameDialogIsNotAShortcut)
 
     ui.type ("bcap");
     EXPECT_EQ (dialog->textEditor.getText(), "bcap");
-    EXPECT_FALSE (ui.bypassed());
+    EXPECT_FALSE (isBypassed (ui.processor));
     EXPECT_EQ (ui.processor.getLiveSlotIndex(), 0);
     EXPECT_EQ (ui.presetMenu(), nullptr);
 
@@ -87,27 +87,27 @@ TEST_F (EditorActionsTest, TypingIntoTheNameDialogIsNotAShortcut)
 TEST_F (EditorActionsTest, WithShortcutsSwitchedOffTheLettersDoNothingButGStillWorks)
 {
     ASSERT_TRUE (openInfoPanel (ui));
-    ui.click (Access::shortcutsButton (ui.editor));
+    ui.click (Access::shortcutsButton (ui.editor()));
     ASSERT_EQ (ui.processor.uiShortcutsEnabled.load() & 1, 0);
 
     ASSERT_TRUE (ui.focusEditor()); // the click outside also closes the panel
-    ASSERT_TRUE (waitUntil ([&] { return ! Access::clickAwayOverlay (ui.editor).isVisible(); }));
+    ASSERT_TRUE (waitUntil ([&] { return ! Access::clickAwayOverlay (ui.editor()).isVisible(); }));
 
-    ui.setValue (ParameterIds::slam, 55.0f);
+    setAsHost (ui.processor, ParameterIds::slam, 55.0f);
     ui.type ("pbcaiPBCAI");
     ui.press (juce::KeyPress::rightKey, juce::ModifierKeys::shiftModifier);
     pumpMessages (50);
 
     EXPECT_EQ (ui.presetMenu(), nullptr);
-    EXPECT_FALSE (ui.bypassed());
+    EXPECT_FALSE (isBypassed (ui.processor));
     EXPECT_EQ (ui.processor.getLiveSlotIndex(), 0);
-    EXPECT_FALSE (slotBShowsItsFlash (ui.editor));
-    EXPECT_FALSE (Access::advancedPanel (ui.editor).isVisible());
+    EXPECT_FALSE (slotBShowsItsFlash (ui.editor()));
+    EXPECT_FALSE (Access::advancedPanel (ui.editor()).isVisible());
     EXPECT_EQ (ui.liveRef(), "Factory/Default");
 
     ui.type ("g");
-    EXPECT_TRUE (Access::tuningPanelShown (ui.editor));
-    EXPECT_TRUE (Access::tuningPanel (ui.editor).isVisible());
+    EXPECT_TRUE (Access::tuningPanelShown (ui.editor()));
+    EXPECT_TRUE (Access::tuningPanel (ui.editor()).isVisible());
 }
 
 TEST_F (EditorActionsTest, WebPageButtonsOpenTheirAddressesThroughTheLauncherOnly)
@@ -115,8 +115,8 @@ TEST_F (EditorActionsTest, WebPageButtonsOpenTheirAddressesThroughTheLauncherOnl
     ASSERT_TRUE (openInfoPanel (ui));
     const auto childrenBefore = childProcesses();
 
-    ui.click (Access::manualButton (ui.editor));
-    ui.click (Access::websiteButton (ui.editor));
+    ui.click (Access::manualButton (ui.editor()));
+    ui.click (Access::websiteButton (ui.editor()));
 
     EXPECT_EQ (ui.openedPages,
                juce::StringArray ({ "https://www.sarnworks.com/manuals/", "https://www.sarnworks.com/KESTA" }));

@@ -1,32 +1,33 @@
 // The A/B buttons and their slot menus across two plug-in instances in one process, each in its own
 // window: a slot copied in one instance pastes into the other through the process-wide clipboard.
-#include "tests/editor/window/EditorActionsFixture.h"
+#include "EditorActionsFixture.h"
 
 namespace kesta::test::actions
 {
 namespace
 {
 // Closes a slot menu the way a user does when changing their mind: a click elsewhere in the editor.
-bool dismissSlotMenu (EditorInstance& ui)
+bool dismissSlotMenu (EditorActionsWindow& ui)
 {
-    ui.click (ui.editor, { 400, 350 });
-    return EditorInstance::waitForMenusGone();
+    ui.clickBackground();
+    return EditorActionsWindow::waitForMenusGone();
 }
 
-bool clickSlotMenuRow (EditorInstance& ui, int slot, BarButton& (SarnDialog::SarnStateMenu::*row)())
+bool clickSlotMenuRow (EditorActionsWindow& ui, int slot, BarButton& (SarnDialog::SarnStateMenu::*row)())
 {
     auto* menu = ui.openSlotMenu (slot);
     if (menu == nullptr || ! (menu->*row)().isEnabled())
         return false;
     ui.click ((menu->*row)());
-    return EditorInstance::waitForMenusGone();
+    return EditorActionsWindow::waitForMenusGone();
 }
 } // namespace
 
 TEST_F (EditorActionsTest, SlotStateCopiedInOneInstancePastesIntoTheOthersSlot)
 {
-    EditorInstance second ({ 40, 520 });
-    ASSERT_TRUE (second.waitUntilReady());
+    KestaAudioProcessor secondProcessor;
+    EditorActionsWindow second (secondProcessor, { 40, 520 });
+    ASSERT_TRUE (second.waitForFocus());
 
     // Nothing copied yet in this process.
     for (auto* instance : { &ui, &second })
@@ -39,38 +40,38 @@ TEST_F (EditorActionsTest, SlotStateCopiedInOneInstancePastesIntoTheOthersSlot)
     }
 
     // Instance 1's A: a factory preset, modified.
-    ui.editor.loadPreset ("Bass/Pick Attack");
+    ui.editor().loadPreset ("Bass/Pick Attack");
     ASSERT_TRUE (ui.modifySlam (73.0f));
     ASSERT_TRUE (clickSlotMenuRow (ui, 0, &SarnDialog::SarnStateMenu::getCopyRow));
 
     // Into instance 2's parked B: its live sound does not change.
     ASSERT_TRUE (clickSlotMenuRow (second, 1, &SarnDialog::SarnStateMenu::getPasteRow));
     EXPECT_EQ (second.processor.getLiveSlotIndex(), 0);
-    EXPECT_FLOAT_EQ (second.value (ParameterIds::slam), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (second.processor, ParameterIds::slam), 0.0f);
     EXPECT_EQ (second.displayText(), " Default ");
 
     // B made live sounds and reads like instance 1's A; the bypass stays as it was.
-    second.click (Access::bypassButton (second.editor));
-    ASSERT_TRUE (second.bypassed());
-    second.click (Access::slotBButton (second.editor));
+    second.click (Access::bypassButton (second.editor()));
+    ASSERT_TRUE (isBypassed (second.processor));
+    second.click (Access::slotBButton (second.editor()));
     EXPECT_EQ (second.processor.getLiveSlotIndex(), 1);
-    EXPECT_FLOAT_EQ (second.value (ParameterIds::slam), 73.0f);
+    EXPECT_FLOAT_EQ (plainValue (second.processor, ParameterIds::slam), 73.0f);
     EXPECT_EQ (second.displayText(), " Pick Attack * ");
-    EXPECT_TRUE (second.bypassed());
+    EXPECT_TRUE (isBypassed (second.processor));
 
     // A right-click on the parked A opens its menu and nothing else.
     ASSERT_NE (second.openSlotMenu (0), nullptr);
     EXPECT_EQ (second.processor.getLiveSlotIndex(), 1);
-    EXPECT_TRUE (Access::slotBButton (second.editor).isHighlighted());
+    EXPECT_TRUE (Access::slotBButton (second.editor()).isHighlighted());
     ASSERT_TRUE (dismissSlotMenu (second));
 
     // A paste into the live slot acts at once.
-    ui.setValue (ParameterIds::slam, 41.0f);
+    setAsHost (ui.processor, ParameterIds::slam, 41.0f);
     ASSERT_TRUE (clickSlotMenuRow (ui, 0, &SarnDialog::SarnStateMenu::getCopyRow));
     ASSERT_TRUE (clickSlotMenuRow (second, 1, &SarnDialog::SarnStateMenu::getPasteRow));
     EXPECT_EQ (second.processor.getLiveSlotIndex(), 1);
-    EXPECT_FLOAT_EQ (second.value (ParameterIds::slam), 41.0f);
-    EXPECT_TRUE (second.bypassed());
+    EXPECT_FLOAT_EQ (plainValue (second.processor, ParameterIds::slam), 41.0f);
+    EXPECT_TRUE (isBypassed (second.processor));
     EXPECT_EQ (ui.processor.getLiveSlotIndex(), 0) << "the right-clicks on A never switched instance 1";
 }
 
@@ -81,11 +82,11 @@ TEST_F (EditorActionsTest, EditorClosesCleanlyBeforeADismissedSlotMenuIsDeleted)
     auto* first = ui.openSlotMenu (0);
     ASSERT_NE (first, nullptr);
     juce::Component::SafePointer<juce::Component> dismissed (first->getParentComponent());
-    ui.click (ui.editor, { 400, 350 });
+    ui.clickBackground();
     ASSERT_NE (ui.openSlotMenu (1), nullptr);
     ASSERT_NE (dismissed, nullptr) << "the dismissed menu is still waiting to be deleted";
 
-    ui.closeEditor();
+    ui.close();
     EXPECT_TRUE (waitUntil ([&] { return dismissed == nullptr; }));
 }
 } // namespace kesta::test::actions
