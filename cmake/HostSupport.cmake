@@ -9,15 +9,7 @@ target_link_libraries(kesta_host_support
         juce::juce_audio_processors
     PUBLIC
         juce::juce_recommended_config_flags)
-target_compile_definitions(kesta_host_support PUBLIC
-    JUCE_PLUGINHOST_VST3=1
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_MODAL_LOOPS_PERMITTED=1
-    JUCE_STANDALONE_APPLICATION=1)
+target_compile_definitions(kesta_host_support PUBLIC JUCE_PLUGINHOST_VST3=1 ${KESTA_STANDALONE_FRAMEWORK_DEFINITIONS})
 
 function(kesta_link_host_support target)
     target_link_libraries(${target} PRIVATE kesta_host_support)

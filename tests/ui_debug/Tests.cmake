@@ -17,15 +17,7 @@ if(NOT KESTA_SANITIZE)
         PUBLIC
             juce::juce_recommended_config_flags)
     target_compile_definitions(kesta_debug_rescale PUBLIC
-        JUCE_FORCE_DEBUG=1
-        JUCE_LOG_ASSERTIONS=1
-        JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        JUCE_STANDALONE_APPLICATION=1)
+        JUCE_FORCE_DEBUG=1 JUCE_LOG_ASSERTIONS=1 ${KESTA_STANDALONE_FRAMEWORK_DEFINITIONS})
 
     kesta_add_tests(kesta_ui_debug_tests LABELS unit LINK kesta_debug_rescale SOURCES "ui_debug/*/*.cpp")
 endif()
