@@ -137,6 +137,13 @@ TEST (PlatformWindows, AnInstanceIsCreatedAtOnceBesideAReadOnlyChangedFactoryFil
     kesta::platform::setApplicationDataFolderOverride (appData.get());
     std::make_unique<KestaAudioProcessor>().reset(); // installs the factory presets
 
+    const auto millisecondsToCreateAnInstance = [] {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        std::make_unique<KestaAudioProcessor>().reset();
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    };
+    const auto usualMs = millisecondsToCreateAnInstance();
+
     const auto locked = appData / "sarnworks/KESTA/Presets/Bass/Pick Attack.sarn";
     ASSERT_TRUE (locked.replaceWithText ("changed"));
     ASSERT_TRUE (locked.setReadOnly (true));
@@ -144,8 +151,9 @@ TEST (PlatformWindows, AnInstanceIsCreatedAtOnceBesideAReadOnlyChangedFactoryFil
     const auto start = juce::Time::getMillisecondCounterHiRes();
     auto instance = std::make_unique<KestaAudioProcessor>();
     const auto elapsedMs = juce::Time::getMillisecondCounterHiRes() - start;
-    // Waiting for the file took half a second per instance; creating one takes a few milliseconds.
-    EXPECT_LT (elapsedMs, 400.0);
+    // Waiting for the file took half a second more per instance; judged against an instance made
+    // without it, so that a slow machine does not fail the test.
+    EXPECT_LT (elapsedMs, usualMs + 300.0) << "usually " << usualMs << " ms";
     EXPECT_TRUE (factoryPresetInstallHadProblems());
 
     const auto report = instance->getPresetLibrary().installFactoryPresets();
