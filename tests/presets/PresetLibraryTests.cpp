@@ -2,6 +2,7 @@
 // cleaning, saving and deleting.
 #include "presets/PresetLibrary.h"
 #include "presets/PresetNames.h"
+#include "support/FileSizeLimit.h"
 #include "support/ParameterStateHost.h"
 #include "support/RunTogether.h"
 #include "support/TemporaryFolder.h"
@@ -401,6 +402,35 @@ TEST_F (PresetLibraryTest, OverwriteReplacesTheWholeFile)
     EXPECT_LT (file.getSize(), 2000);
     EXPECT_FALSE (file.loadFileAsString().contains ("junk"));
     EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+// A file system that takes fewer bytes than asked without reporting an error: the save fails and the
+// preset it was to replace keeps every byte.
+TEST_F (PresetLibraryTest, AWriteCutShortFailsAndKeepsTheOldPreset)
+{
+    juce::String reference, path;
+    ASSERT_EQ (library.saveUserPreset ("Keep", reference, path).code, 0);
+    const juce::File file (path);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+    ASSERT_GT (before.getSize(), 200u);
+
+    setPlainValue (state, "slam", 77.0f);
+    PresetResult result;
+    {
+        const kesta::test::FileSizeLimit limit (200);
+        ASSERT_TRUE (limit.isActive());
+        result = library.saveUserPreset ("Keep", reference, path);
+    }
+    EXPECT_EQ (result.code, 5);
+    EXPECT_EQ (result.message, "Failed while writing temporary preset file.");
+    EXPECT_TRUE (reference.isEmpty());
+    EXPECT_TRUE (path.isEmpty());
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary file
 }
 
 TEST_F (PresetLibraryTest, TheFileAskedAboutIsTheFileWritten)
