@@ -45,7 +45,11 @@ void collectPresetRefsBelow (const juce::File& folder, const juce::File& root,
         {
             const auto relative = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
             const auto extension = relative.toLowerCase().lastIndexOf (presetExtension);
-            out.add (extension < 0 ? relative : relative.substring (0, extension));
+            const auto ref = extension < 0 ? relative : relative.substring (0, extension);
+            // A load trims the reference: one that starts or ends with white space (a blank before
+            // ".sarn") would open another file, or none, so it is not offered.
+            if (ref == ref.trim())
+                out.add (ref);
         }
     }
 }

@@ -22,7 +22,8 @@ struct PresetCategoryGroups
 };
 
 // Appends the reference of every ".sarn" file below folder (relative to root, "/"-separated, without
-// the extension). Symbolic links are followed but never into a loop.
+// the extension) but those that start or end with white space, which a load would trim. Symbolic links
+// are followed but never into a loop.
 void collectPresetRefs (const juce::File& folder, const juce::File& root, juce::StringArray& out);
 
 // The library's presets root when it exists as a folder; otherwise (or with no library) an empty File.

@@ -82,18 +82,6 @@ constexpr CategoryAndName shippedPresets[] = {
     { "Loops & Creative FX", "Parallel Punch" },
 };
 
-bool fileHoldsExactly (const juce::File& file, const void* data, size_t size)
-{
-    if (! file.existsAsFile() || file.getSize() != (juce::int64) size)
-        return false;
-
-    juce::MemoryBlock existing;
-    juce::FileInputStream in (file);
-    if (! in.openedOk() || in.readIntoMemoryBlock (existing, size) != size)
-        return false;
-    return existing.matches (data, size);
-}
-
 bool isInstallablePath (const juce::String& path)
 {
     return path.isNotEmpty() && path.containsChar ('/') && ! path.endsWithChar ('/') && ! path.contains ("..")
@@ -126,12 +114,12 @@ bool installEntry (const juce::File& folder, const juce::String& path, const cha
     if (target == juce::File())
         return false;
 
-    if (fileHoldsExactly (target, text, size))
+    if (FileReplacement::holdsExactly (target, text, size))
         return true;
 
     if (FileReplacement::isUsableFolder (target.getParentDirectory()))
         FileReplacement::replaceWithData (target, text, size);
-    return fileHoldsExactly (target, text, size);
+    return FileReplacement::holdsExactly (target, text, size);
 }
 } // namespace
 
@@ -162,7 +150,7 @@ bool writeFileAndVerify (const juce::File& file, const void* data, size_t size)
         return false;
 
     FileReplacement::replaceWithData (file, data, size);
-    return fileHoldsExactly (file, data, size);
+    return FileReplacement::holdsExactly (file, data, size);
 }
 
 FactoryInstallReport installShippedPresets (const juce::File& targetFolder, const juce::Array<ShippedPresetEntry>& table)

@@ -49,9 +49,26 @@ Status replaceWithData (const juce::File& target, const void* data, size_t size)
             return Status::writeFailed;
     }
 
+    // The stream never reports a short write (a quota, a network mount or "ulimit -f" may take fewer
+    // bytes without an error), and renaming a cut-off file would destroy the target.
+    if (! holdsExactly (temporary.file, data, size))
+        return Status::writeFailed;
+
     // One rename: the framework's replaceFileIn deletes a target that appeared a moment ago before
     // moving, so one of two instances writing the same file would fail.
     return kesta::platform::replaceFile (temporary.file, target) ? Status::ok : Status::replaceFailed;
+}
+
+bool holdsExactly (const juce::File& file, const void* data, size_t size)
+{
+    if (! file.existsAsFile() || file.getSize() != (juce::int64) size)
+        return false;
+
+    juce::MemoryBlock existing;
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || in.readIntoMemoryBlock (existing, size) != size)
+        return false;
+    return size == 0 || existing.matches (data, size);
 }
 
 bool makeFolder (const juce::File& folder)

@@ -16,8 +16,12 @@ enum class Status
 };
 
 // The temporary file is named ".kesta-<random>.tmp" so that a crash between writing and replacing
-// never leaves anything that lists as a preset; it is removed on every path.
+// never leaves anything that lists as a preset; it is removed on every path. It replaces the target
+// only when it holds exactly the bytes given, else writeFailed.
 Status replaceWithData (const juce::File& target, const void* data, size_t size);
+
+// Whether the file exists and holds exactly these bytes.
+bool holdsExactly (const juce::File& file, const void* data, size_t size);
 
 // Creates the folder and any missing parents; true when it exists as a folder afterwards, also when
 // another thread or process created some of it at the same time.

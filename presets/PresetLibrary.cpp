@@ -190,8 +190,10 @@ PresetResult PresetLibrary::saveUserPreset (const juce::String& name, juce::Stri
         return failure (1, "Preset name cannot be empty.");
 
     const auto reference = juce::String (PresetPaths::userFolder) + "/" + clean;
+    // The live slot keeps the reference and a load resolves it, which trims more than the writing
+    // resolver: a reference that would load another file than the one written is refused.
     const auto file = getPresetFileForReference (reference);
-    if (file == juce::File())
+    if (file == juce::File() || resolvePresetFile (reference) != file)
         return failure (1, "Invalid user preset path.");
 
     const auto written = writePresetFile (file);

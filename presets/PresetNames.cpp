@@ -77,9 +77,8 @@ bool isDeviceName (const juce::String& text)
         return true;
     return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && isDeviceDigit (stem[3]);
 }
-} // namespace
 
-juce::String sanitisePresetName (const juce::String& name)
+juce::String cleanedOnce (const juce::String& name)
 {
     auto text = trimmed (name);
     if (text.endsWithIgnoreCase (".sarn"))
@@ -114,5 +113,17 @@ juce::String sanitisePresetName (const juce::String& name)
     if (isUnusable (text) || isDeviceName (text))
         return {};
 
+    return text;
+}
+} // namespace
+
+juce::String sanitisePresetName (const juce::String& name)
+{
+    // One pass can leave work for the next ("x .sarn.sarn." loses its dot, then one extension, then
+    // the other with the blank before it), and the name is cleaned again on its way to the file:
+    // clean until nothing changes. After the first pass a pass only removes characters, so this ends.
+    auto text = cleanedOnce (name);
+    for (auto again = cleanedOnce (text); again != text; again = cleanedOnce (text))
+        text = again;
     return text;
 }

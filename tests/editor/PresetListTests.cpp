@@ -50,6 +50,16 @@ TEST_F (PresetListFolderTest, ScanFindsEveryPresetOnceInNaturalOrder)
         EXPECT_EQ (entry.name, entry.id);
 }
 
+// A load trims the reference, so a file whose name has white space at the start or before ".sarn"
+// would load another file, or none: it is not offered, while the same name without it is.
+TEST_F (PresetListFolderTest, FilesThatTheirReferenceCannotLoadAreNotListed)
+{
+    kesta::test::writePresetFiles (folder.get(), { "User/x .sarn", "User/x\f.sarn", " y.sarn", "User/x.sarn" });
+    auto expected = caseFolderOrder;
+    expected.add ("User/x");
+    EXPECT_EQ (joined (idsOf (scanPresetFolder (folder.get()))), joined (expected));
+}
+
 TEST_F (PresetListFolderTest, GroupsByCategoryWithFactoryDefaultFirst)
 {
     const auto groups = groupPresetList (list);

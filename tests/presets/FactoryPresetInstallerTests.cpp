@@ -2,9 +2,9 @@
 // failures that leave everything as it was.
 #include "presets/EmbeddedResources.h"
 #include "presets/FactoryPresetInstaller.h"
-#include "support/TemporaryFolder.h"
-
+#include "support/FileSizeLimit.h"
 #include "support/RunTogether.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +231,32 @@ TEST_F (FactoryInstallTest, AFolderInThePlaceOfAPresetFailsThatEntryOnly)
     ASSERT_TRUE (obstacle.deleteRecursively());
     EXPECT_TRUE (installShippedPresets (root, table).markerWritten);
     EXPECT_FALSE (factoryPresetInstallHadProblems());
+}
+
+// A file system that takes fewer bytes than asked without reporting an error: the rewrite of an
+// edited factory file, or of the marker, fails and the file keeps every byte.
+TEST_F (FactoryInstallTest, AWriteCutShortFailsAndKeepsTheFile)
+{
+    for (const auto* edited : { "Bass/Pick Attack.sarn", shippedPresetsMarkerName })
+    {
+        SCOPED_TRACE (edited);
+        ASSERT_TRUE (installShippedPresets (root, table).markerWritten);
+        const auto file = root.getChildFile (edited);
+        ASSERT_TRUE (file.replaceWithText ("<KESTAParams><PARAM id=\"slam\" value=\"99\"/></KESTAParams>"));
+        const auto before = contentOf (file);
+
+        FactoryInstallReport report;
+        {
+            const kesta::test::FileSizeLimit limit (200); // below the size of every shipped text
+            ASSERT_TRUE (limit.isActive());
+            report = installShippedPresets (root, table);
+        }
+        EXPECT_EQ (report.failedCount, 1);
+        EXPECT_FALSE (report.markerWritten);
+        EXPECT_TRUE (factoryPresetInstallHadProblems());
+        EXPECT_EQ (contentOf (file), before);
+        EXPECT_TRUE (root.findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+    }
 }
 
 TEST_F (FactoryInstallTest, RefusesBadTablePathsAndCountsMissingTexts)

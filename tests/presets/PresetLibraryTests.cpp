@@ -2,6 +2,7 @@
 // cleaning, saving and deleting.
 #include "presets/PresetLibrary.h"
 #include "presets/PresetNames.h"
+#include "support/FileSizeLimit.h"
 #include "support/ParameterStateHost.h"
 #include "support/RunTogether.h"
 #include "support/TemporaryFolder.h"
@@ -259,7 +260,7 @@ TEST (PresetNames, CleansTypedNames)
         { "one\xc2\xa0\xe3\x80\x80two", "one two" }, // no-break and ideographic spaces
         { "trailing. . .", "trailing" },
         { "x\"*<>?|\\y", "x y" },
-        { "Foo.sarn.sarn", "Foo.sarn" },
+        { "Foo.sarn.sarn", "Foo" },
         { "...", "" },
         { "", "" },
         { "   ", "" },
@@ -306,6 +307,52 @@ TEST (PresetNames, CleansTypedNames)
         const auto cleaned = sanitisePresetName (input);
         EXPECT_EQ (cleaned, expected);
         EXPECT_LE (cleaned.getNumBytesAsUTF8(), 250u);
+    }
+}
+
+// The editor cleans a typed name and the library cleans it again: a second cleaning must change
+// nothing, or the file written, the one asked about and the reference kept would part ways.
+TEST (PresetNames, CleaningACleanedNameChangesNothing)
+{
+    const auto guitar = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb8");
+    const juce::String names[] = {
+        "x .sarn.sarn.",
+        "x\f.sarn.sarn.",
+        "\f.sarn.sarn.",
+        "Foo.sarn.sarn",
+        "a . .sarn",
+        "x.sarn. .sarn",
+        "  Kick 9  ",
+        "My:Preset.SARN",
+        "Mine",
+        ".sarn.sarn.sarn",
+        "a..sarn",
+        "x. . .SARN.sarn",
+        "a .SaRn . sarn",
+        "\t\tname\t.sarn\t",
+        "a\t.\t.sarn",
+        "one\t. .\ttwo .sarn..",
+        "x:.sarn",
+        "x/.sarn.sarn",
+        juce::String::repeatedString ("a", 59) + ".sarn" + juce::String::repeatedString ("z", 10),
+        juce::String::repeatedString ("a", 58) + " .sarn" + juce::String::repeatedString ("z", 10),
+        juce::String::repeatedString ("abcdefghij", 7) + ".sarn",
+        juce::String::repeatedString ("a", 60) + " . .sarn.sarn",
+        juce::String::repeatedString (guitar, 61) + ".sarn" + guitar,
+        "CON.sarn.sarn",
+        "com1.txt.sarn",
+        "LPT1 .sarn",
+        "nul. .sarn",
+        "aux.sarn.",
+        "COM0.sarn.sarn",
+    };
+    for (const auto& name : names)
+    {
+        SCOPED_TRACE (name.replace ("\t", "\\t").replace ("\f", "\\f"));
+        const auto once = sanitisePresetName (name);
+        EXPECT_EQ (sanitisePresetName (once), once);
+        EXPECT_FALSE (once.endsWithIgnoreCase (".sarn"));
+        EXPECT_FALSE (once.endsWithChar (' ') || once.endsWithChar ('.'));
     }
 }
 
@@ -403,16 +450,46 @@ TEST_F (PresetLibraryTest, OverwriteReplacesTheWholeFile)
     EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
+// A file system that takes fewer bytes than asked without reporting an error: the save fails and the
+// preset it was to replace keeps every byte.
+TEST_F (PresetLibraryTest, AWriteCutShortFailsAndKeepsTheOldPreset)
+{
+    juce::String reference, path;
+    ASSERT_EQ (library.saveUserPreset ("Keep", reference, path).code, 0);
+    const juce::File file (path);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+    ASSERT_GT (before.getSize(), 200u);
+
+    setPlainValue (state, "slam", 77.0f);
+    PresetResult result;
+    {
+        const kesta::test::FileSizeLimit limit (200);
+        ASSERT_TRUE (limit.isActive());
+        result = library.saveUserPreset ("Keep", reference, path);
+    }
+    EXPECT_EQ (result.code, 5);
+    EXPECT_EQ (result.message, "Failed while writing temporary preset file.");
+    EXPECT_TRUE (reference.isEmpty());
+    EXPECT_TRUE (path.isEmpty());
+
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1); // no temporary file
+}
+
 TEST_F (PresetLibraryTest, TheFileAskedAboutIsTheFileWritten)
 {
-    // "Foo.sarn.sarn" cleans to "Foo.sarn", whose reference names the file of "Foo": the overwrite
-    // question must be asked about that file, and exactly that file is written.
+    // "Foo.sarn.sarn" cleans to "Foo": the overwrite question must be asked about the file of "Foo",
+    // exactly that file is written, and the reference kept loads it.
     const auto existing = writePreset ("User/Foo.sarn", "old");
     const auto asked = library.getUserPresetFile ("Foo.sarn.sarn");
     EXPECT_EQ (asked, existing);
 
     juce::String reference, path;
     ASSERT_EQ (library.saveUserPreset ("Foo.sarn.sarn", reference, path).code, 0);
+    EXPECT_EQ (reference, "User/Foo");
     EXPECT_EQ (path, asked.getFullPathName());
     EXPECT_EQ (library.resolvePresetFile (reference), asked);
     EXPECT_EQ (root.getChildFile ("User").getNumberOfChildFiles (juce::File::findFiles), 1);
