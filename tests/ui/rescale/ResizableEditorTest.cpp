@@ -97,7 +97,7 @@ struct Wrapper : ::testing::Test
     FakeHost host;
     kesta::test::TestProcessor processor;
     Content* content = nullptr;
-    std::unique_ptr<Editor> editor;
+    std::unique_ptr<sarnRescale::Editor> editor;
 
     Wrapper()
     {
@@ -115,8 +115,8 @@ struct Wrapper : ::testing::Test
     {
         auto owned = std::make_unique<Content> (processor);
         content = owned.get();
-        editor = std::make_unique<Editor> (processor, std::move (owned), "KESTA",
-                                           makeMontserratMediumFontNoFallback (14.0f), &screen);
+        editor = std::make_unique<sarnRescale::Editor> (processor, std::move (owned), "KESTA",
+                                                        makeMontserratMediumFontNoFallback (14.0f), &screen);
         host.attach (*editor);
     }
 
@@ -417,7 +417,7 @@ TEST_F (Wrapper, SizeButtonMovesAboveTheControlsLine)
 {
     auto owned = std::make_unique<Content> (processor);
     owned->appearance.controlsBottom = 300;
-    editor = std::make_unique<Editor> (processor, std::move (owned), "KESTA", makeMontserratMediumFont (14.0f), &screen);
+    editor = std::make_unique<sarnRescale::Editor> (processor, std::move (owned), "KESTA", makeMontserratMediumFont (14.0f), &screen);
     EXPECT_EQ (surface().getResizeButton().getBounds(), juce::Rectangle<int> (716, 266, 28, 28));
 }
 
