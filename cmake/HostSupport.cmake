@@ -1,14 +1,13 @@
 # kesta_host_support: the framework with its VST3 hosting, for programs that load the built module
 # the way a host does (the smoke host and the host tests). Kept apart from kesta_core: a host must not
 # link the plug-in's own code.
+# Its programs are hosts for checks, whose own work is small (the module does the audio and the
+# drawing): the framework is compiled for them without optimisation, in half the time. (With mingw
+# unoptimised objects are four times larger, and archiving and linking them take minutes: -O1 there.)
 add_library(kesta_host_support STATIC)
 _juce_initialise_target(kesta_host_support VERSION ${PROJECT_VERSION})
-target_link_libraries(kesta_host_support
-    PRIVATE
-        juce::juce_audio_utils
-        juce::juce_audio_processors
-    PUBLIC
-        juce::juce_recommended_config_flags)
+target_link_libraries(kesta_host_support PRIVATE juce::juce_audio_processors)
+target_compile_options(kesta_host_support PUBLIC $<IF:$<BOOL:${MINGW}>,-O1,-O0>)
 target_compile_definitions(kesta_host_support PUBLIC JUCE_PLUGINHOST_VST3=1 ${KESTA_STANDALONE_FRAMEWORK_DEFINITIONS})
 
 function(kesta_link_host_support target)

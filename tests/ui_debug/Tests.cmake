@@ -11,11 +11,10 @@ if(NOT KESTA_SANITIZE)
     add_library(kesta_debug_rescale STATIC ${debugRescaleSources})
     _juce_initialise_target(kesta_debug_rescale VERSION ${PROJECT_VERSION})
     target_include_directories(kesta_debug_rescale PUBLIC "${CMAKE_SOURCE_DIR}")
-    target_link_libraries(kesta_debug_rescale
-        PRIVATE
-            juce::juce_audio_processors
-        PUBLIC
-            juce::juce_recommended_config_flags)
+    # Unoptimised, as a debug build is: the test looks at assertions, not speed, and the framework
+    # compiles in a third of the time.
+    target_link_libraries(kesta_debug_rescale PRIVATE juce::juce_audio_processors)
+    target_compile_options(kesta_debug_rescale PUBLIC -O0)
     target_compile_definitions(kesta_debug_rescale PUBLIC
         JUCE_FORCE_DEBUG=1 JUCE_LOG_ASSERTIONS=1 ${KESTA_STANDALONE_FRAMEWORK_DEFINITIONS})
 
