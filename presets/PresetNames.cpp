@@ -2,6 +2,10 @@
 // wide-character tests follow the process locale, which a host may set to anything.
 #include "presets/PresetNames.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace
 {
 constexpr int maxNameLength = 64;
@@ -31,9 +35,11 @@ bool isForbiddenCharacter (juce::juce_wchar c)
     return c < 32 || juce::CharPointer_ASCII ("\"*/:<>?\\|").indexOf (c) >= 0;
 }
 
-juce::String trimmed (const juce::String& text)
+// The name without white space at either end, then without ".sarn" and the white space before it.
+// Walked once over the text: a pasted name may be megabytes long.
+std::pair<juce::String::CharPointerType, juce::String::CharPointerType> trimmedNameRange (const juce::String& name)
 {
-    auto start = text.getCharPointer();
+    auto start = name.getCharPointer();
     while (isWhiteSpace (*start))
         ++start;
 
@@ -42,33 +48,60 @@ juce::String trimmed (const juce::String& text)
         if (! isWhiteSpace (p.getAndAdvance()))
             end = p;
 
-    return juce::String (start, end);
-}
-
-juce::String withoutTrailingDotsAndBlanks (juce::String text)
-{
-    text = trimmed (text);
-    while (text.endsWithChar ('.') || text.endsWithChar (' '))
-        text = text.dropLastCharacters (1);
-    return trimmed (text);
-}
-
-// The longest leading part within both limits, cut between characters.
-juce::String leadingPartThatFits (const juce::String& text)
-{
-    auto end = text.getCharPointer();
-    size_t bytes = 0;
-    for (int count = 0; count < maxNameLength && ! end.isEmpty(); ++count)
+    auto extension = end;
+    int characters = 0;
+    for (; characters < 5 && start < extension; ++characters)
+        --extension;
+    // The framework's own comparison, so that case folding matches every other ".sarn" test.
+    if (characters == 5 && juce::String (extension, end).endsWithIgnoreCase (".sarn"))
     {
-        bytes += juce::CharPointer_UTF8::getBytesRequiredFor (*end);
-        if (bytes > maxNameBytes)
-            break;
-        ++end;
+        end = extension;
+        for (auto before = end; start < end && isWhiteSpace (*--before);)
+            end = before;
     }
-    return juce::String (text.getCharPointer(), end);
+    return { start, end };
 }
 
-bool isUnusable (const juce::String& text) { return text.isEmpty() || text == "." || text == ".."; }
+// The cleaned characters as they come: a long name is cut to its first characters anyway, and the
+// rest only tells where it ends (its last character that is not a dot or a blank). Keeping just
+// those makes the cleaning one walk over the name, whatever its length.
+struct CleanedName
+{
+    std::array<juce::juce_wchar, (size_t) maxNameLength> leading {};
+    size_t length = 0;     // characters so far, blanks at the start left out
+    size_t usedLength = 0; // up to its last character that is not a dot or a blank
+
+    void add (juce::juce_wchar c)
+    {
+        if (length == 0 && c == ' ')
+            return;
+        if (length < leading.size())
+            leading[length] = c;
+        ++length;
+        if (c != '.' && c != ' ')
+            usedLength = length;
+    }
+
+    // Without its trailing dots and blanks, cut to both limits between characters, then without the
+    // dots and blanks the cut left at its end.
+    juce::String result() const
+    {
+        const auto available = std::min (usedLength, leading.size());
+        size_t count = 0, bytes = 0;
+        for (; count < available; ++count)
+        {
+            bytes += juce::CharPointer_UTF8::getBytesRequiredFor (leading[count]);
+            if (bytes > maxNameBytes)
+                break;
+        }
+        while (count > 0 && (leading[count - 1] == '.' || leading[count - 1] == ' '))
+            --count;
+
+        std::array<juce::juce_wchar, (size_t) maxNameLength + 1> text {};
+        std::copy_n (leading.begin(), count, text.begin());
+        return juce::String (juce::CharPointer_UTF32 (text.data()));
+    }
+};
 
 bool isDeviceName (const juce::String& text)
 {
@@ -78,42 +111,33 @@ bool isDeviceName (const juce::String& text)
     return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && isDeviceDigit (stem[3]);
 }
 
+// Forbidden characters become blanks and runs of white space one blank; blanks at the start and
+// dots and blanks at the end are dropped. A cleaned name never ends with a dot, so "." and ".."
+// come out empty.
 juce::String cleanedOnce (const juce::String& name)
 {
-    auto text = trimmed (name);
-    if (text.endsWithIgnoreCase (".sarn"))
-        text = trimmed (text.dropLastCharacters (5));
-    if (text.isEmpty())
-        return {};
+    const auto [start, end] = trimmedNameRange (name);
 
-    juce::String cleaned;
+    CleanedName cleaned;
     bool inWhiteSpace = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    for (auto p = start; p < end;)
     {
-        auto c = *p;
+        auto c = p.getAndAdvance();
         if (isForbiddenCharacter (c))
             c = ' ';
         if (isWhiteSpace (c))
         {
             if (! inWhiteSpace)
-                cleaned += ' ';
+                cleaned.add (' ');
             inWhiteSpace = true;
             continue;
         }
         inWhiteSpace = false;
-        cleaned += juce::String::charToString (c);
+        cleaned.add (c);
     }
 
-    text = withoutTrailingDotsAndBlanks (cleaned);
-    if (isUnusable (text))
-        return {};
-
-    if (text.length() > maxNameLength || text.getNumBytesAsUTF8() > maxNameBytes)
-        text = withoutTrailingDotsAndBlanks (leadingPartThatFits (text));
-    if (isUnusable (text) || isDeviceName (text))
-        return {};
-
-    return text;
+    const auto text = cleaned.result();
+    return isDeviceName (text) ? juce::String() : text;
 }
 } // namespace
 
