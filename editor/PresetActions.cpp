@@ -3,6 +3,7 @@
 #include "editor/KestaAudioProcessorEditor.h"
 
 #include "presets/PresetNames.h"
+#include "presets/PresetPaths.h"
 #include "ui/dialog/ShowEmbeddedDialog.h"
 
 namespace
@@ -14,14 +15,6 @@ constexpr const char* deleteTitle = "Delete Preset";
 
 juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
 
-// The reference of a preset file: its path below the presets root, "/"-separated, without ".sarn".
-juce::String referenceForFile (const juce::File& file, const juce::File& presetsRoot)
-{
-    auto ref = file.getRelativePathFrom (presetsRoot).replaceCharacter ('\\', '/');
-    if (ref.endsWithIgnoreCase (".sarn"))
-        ref = ref.dropLastCharacters (5);
-    return ref;
-}
 } // namespace
 
 void KestaAudioProcessorEditor::loadPreset (const juce::String& reference)
@@ -56,7 +49,11 @@ void KestaAudioProcessorEditor::loadPreset (const juce::String& reference)
         return;
     }
 
-    const auto newRef = referenceForFile (file, presetLibrary->getPresetsRoot());
+    // The reference that loads this very file, so that the slot (and a project saved with it)
+    // reopens it; one exists whenever a reference led here, but the one given is kept if not.
+    auto newRef = PresetPaths::referenceThatLoads (presetLibrary->getPresetsRoot(), file);
+    if (newRef.isEmpty())
+        newRef = ref;
     slotPresetRef[live] = newRef;
     processor.setSlotPresetRef (live, newRef);
 

@@ -2,6 +2,7 @@
 #include "editor/PresetList.h"
 
 #include "presets/PresetLibrary.h"
+#include "presets/PresetPaths.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +10,6 @@
 
 namespace
 {
-constexpr const char* presetExtension = ".sarn";
 constexpr const char* factoryDefaultRef = "Factory/Default";
 
 bool naturallyBefore (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; }
@@ -32,7 +32,7 @@ void collectPresetRefsBelow (const juce::File& folder, const juce::File& root,
     if (! walked.insert (realPathOf (folder)).second)
         return;
 
-    const auto pattern = juce::String ("*") + presetExtension;
+    const auto pattern = juce::String ("*") + PresetPaths::presetExtension;
     for (const auto& entry :
          juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
     {
@@ -43,12 +43,10 @@ void collectPresetRefsBelow (const juce::File& folder, const juce::File& root,
         }
         else if (file.getFileName().matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive()))
         {
-            const auto relative = file.getRelativePathFrom (root).replaceCharacter ('\\', '/');
-            const auto extension = relative.toLowerCase().lastIndexOf (presetExtension);
-            const auto ref = extension < 0 ? relative : relative.substring (0, extension);
-            // A load trims the reference: one that starts or ends with white space (a blank before
-            // ".sarn") would open another file, or none, so it is not offered.
-            if (ref == ref.trim())
+            // Only a reference that loads this very file is offered: a load resolves a reference by
+            // its own rules, which a file placed by hand may not follow (a blank before ".sarn", a
+            // lower-case "factory" folder), and such a file would load another preset, or none.
+            if (const auto ref = PresetPaths::referenceThatLoads (root, file); ref.isNotEmpty())
                 out.add (ref);
         }
     }
@@ -147,16 +145,14 @@ juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce
     if (list.empty())
         return {};
 
+    // The exact reference first: on Linux two files may differ only in case ("Bass/Kick" and
+    // "Bass/kick"), and stepping from the second must not go on from the first.
     const auto ref = current.isEmpty() ? list.front().id : current;
-    size_t index = 0;
-    for (size_t i = 0; i < list.size(); ++i)
-    {
-        if (list[i].id.equalsIgnoreCase (ref))
-        {
-            index = i;
-            break;
-        }
-    }
+    auto found = std::find_if (list.begin(), list.end(), [&ref] (const PresetListEntry& e) { return e.id == ref; });
+    if (found == list.end())
+        found = std::find_if (list.begin(), list.end(),
+                              [&ref] (const PresetListEntry& e) { return e.id.equalsIgnoreCase (ref); });
+    const auto index = found == list.end() ? size_t { 0 } : (size_t) (found - list.begin());
 
     const auto n = list.size();
     return list[direction > 0 ? (index + 1) % n : (index + n - 1) % n].id;

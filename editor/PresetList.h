@@ -21,9 +21,10 @@ struct PresetCategoryGroups
     std::vector<PresetListEntry> uncategorised;
 };
 
-// Appends the reference of every ".sarn" file below folder (relative to root, "/"-separated, without
-// the extension) but those that start or end with white space, which a load would trim. Symbolic links
-// are followed but never into a loop.
+// Appends, for every ".sarn" file below folder, the reference that loads that very file from the
+// presets root `root` (its relative path, "/"-separated, without the extension, or with it where the
+// shorter one loads another file); files that no reference loads are left out. Symbolic links are
+// followed but never into a loop.
 void collectPresetRefs (const juce::File& folder, const juce::File& root, juce::StringArray& out);
 
 // The library's presets root when it exists as a folder; otherwise (or with no library) an empty File.
@@ -46,8 +47,9 @@ PresetCategoryGroups groupPresetList (const std::vector<PresetListEntry>& list);
 // The first of "Factory/Default", "Default" (both ignoring case), the first entry, "Default".
 juce::String defaultPresetRefIn (const std::vector<PresetListEntry>& list);
 
-// The entry after (direction > 0) or before the current reference, wrapping; an unknown or empty
-// reference counts as the first entry. Empty for an empty list.
+// The entry after (direction > 0) or before the current reference (the entry of that exact text,
+// else of that text ignoring case), wrapping; an unknown or empty reference counts as the first
+// entry. Empty for an empty list.
 juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction);
 
 // What the preset display shows for a reference: the name between single spaces, " *" when modified.

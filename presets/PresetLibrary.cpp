@@ -12,27 +12,6 @@ namespace
 {
 constexpr const char* bypassId = "bypassOn";
 
-juce::String withoutLeadingSlashes (juce::String text)
-{
-    while (text.startsWithChar ('/'))
-        text = text.substring (1);
-    return text;
-}
-
-juce::String withoutExtension (const juce::String& text)
-{
-    return text.substring (0, text.lastIndexOfIgnoreCase (PresetPaths::presetExtension));
-}
-
-// "user/Mine" and "User/Mine" name the same folder, as they do on Windows.
-juce::String withCanonicalFirstSegment (const juce::String& reference)
-{
-    const auto slash = reference.indexOfChar ('/');
-    if (slash < 0)
-        return reference;
-    return PresetPaths::canonicalFolderName (reference.substring (0, slash)) + reference.substring (slash);
-}
-
 PresetResult failure (int code, const char* message) { return { code, message }; }
 } // namespace
 
@@ -60,41 +39,12 @@ PresetLibrary::PresetLibrary (juce::AudioProcessorValueTreeState& stateToUse, co
 
 juce::File PresetLibrary::resolvePresetFile (const juce::String& reference) const
 {
-    auto text = reference.trim().replaceCharacter ('\\', '/');
-    if (text.isEmpty() || presetsRoot == juce::File())
-        return {};
-    if (text.endsWithIgnoreCase (PresetPaths::presetExtension))
-        text = withoutExtension (text).trim();
-    text = withoutLeadingSlashes (text);
-    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
-        return {};
-
-    if (! text.containsChar ('/'))
-    {
-        const auto userFile = PresetPaths::childFileInside (presetsRoot.getChildFile (PresetPaths::userFolder),
-                                                            text + PresetPaths::presetExtension);
-        if (PresetPaths::isExistingFile (userFile))
-            return userFile;
-        return PresetPaths::childFileInside (presetsRoot, text + PresetPaths::presetExtension);
-    }
-
-    return PresetPaths::childFileInside (presetsRoot, withCanonicalFirstSegment (text) + PresetPaths::presetExtension);
+    return PresetPaths::resolveReference (presetsRoot, reference);
 }
 
 juce::File PresetLibrary::getPresetFileForReference (const juce::String& reference) const
 {
-    auto text = reference.trim();
-    if (text.isEmpty() || presetsRoot == juce::File())
-        return {};
-    if (text.endsWithIgnoreCase (PresetPaths::presetExtension))
-        text = withoutExtension (text);
-    text = withoutLeadingSlashes (text.replaceCharacter ('\\', '/'));
-    if (text.contains ("..") || text.containsChar (':'))
-        return {};
-    if (! text.startsWithIgnoreCase ("Factory/") && ! text.startsWithIgnoreCase ("User/"))
-        return {};
-
-    return PresetPaths::childFileInside (presetsRoot, withCanonicalFirstSegment (text) + PresetPaths::presetExtension);
+    return PresetPaths::resolveReferenceForWriting (presetsRoot, reference);
 }
 
 FactoryInstallReport PresetLibrary::installFactoryPresets()

@@ -1,6 +1,30 @@
 // Containment-checked child paths below the presets root.
 #include "presets/PresetPaths.h"
 
+namespace
+{
+juce::String withoutLeadingSlashes (juce::String text)
+{
+    while (text.startsWithChar ('/'))
+        text = text.substring (1);
+    return text;
+}
+
+juce::String withoutExtension (const juce::String& text)
+{
+    return text.substring (0, text.lastIndexOfIgnoreCase (PresetPaths::presetExtension));
+}
+
+// "user/Mine" and "User/Mine" name the same folder, as they do on Windows.
+juce::String withCanonicalFirstSegment (const juce::String& reference)
+{
+    const auto slash = reference.indexOfChar ('/');
+    if (slash < 0)
+        return reference;
+    return PresetPaths::canonicalFolderName (reference.substring (0, slash)) + reference.substring (slash);
+}
+} // namespace
+
 namespace PresetPaths
 {
 const juce::StringArray& fixedFolderNames()
@@ -42,5 +66,56 @@ juce::File childFileInside (const juce::File& folder, const juce::String& relati
 bool isExistingFile (const juce::File& file)
 {
     return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+}
+
+juce::File resolveReference (const juce::File& presetsRoot, const juce::String& reference)
+{
+    auto text = reference.trim().replaceCharacter ('\\', '/');
+    if (text.isEmpty() || presetsRoot == juce::File())
+        return {};
+    if (text.endsWithIgnoreCase (presetExtension))
+        text = withoutExtension (text).trim();
+    text = withoutLeadingSlashes (text);
+    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
+        return {};
+
+    if (! text.containsChar ('/'))
+    {
+        const auto userFile = childFileInside (presetsRoot.getChildFile (userFolder), text + presetExtension);
+        if (isExistingFile (userFile))
+            return userFile;
+        return childFileInside (presetsRoot, text + presetExtension);
+    }
+
+    return childFileInside (presetsRoot, withCanonicalFirstSegment (text) + presetExtension);
+}
+
+juce::File resolveReferenceForWriting (const juce::File& presetsRoot, const juce::String& reference)
+{
+    auto text = reference.trim();
+    if (text.isEmpty() || presetsRoot == juce::File())
+        return {};
+    if (text.endsWithIgnoreCase (presetExtension))
+        text = withoutExtension (text);
+    text = withoutLeadingSlashes (text.replaceCharacter ('\\', '/'));
+    if (text.contains ("..") || text.containsChar (':'))
+        return {};
+    if (! text.startsWithIgnoreCase ("Factory/") && ! text.startsWithIgnoreCase ("User/"))
+        return {};
+
+    return childFileInside (presetsRoot, withCanonicalFirstSegment (text) + presetExtension);
+}
+
+juce::String referenceThatLoads (const juce::File& presetsRoot, const juce::File& file)
+{
+    // A load drops one ".sarn" whatever its case and adds it back in lower case, so the path without
+    // its extension is the reference of an ordinary file, and the path with it the reference of one
+    // whose name repeats the extension.
+    const auto path = file.getRelativePathFrom (presetsRoot).replaceCharacter ('\\', '/');
+    const auto extension = path.lastIndexOfIgnoreCase (presetExtension);
+    for (const auto& candidate : { extension < 0 ? path : path.substring (0, extension), path })
+        if (candidate.isNotEmpty() && resolveReference (presetsRoot, candidate) == file)
+            return candidate;
+    return {};
 }
 } // namespace PresetPaths

@@ -1,5 +1,5 @@
 // Turning outside text (preset references, cleaned names, table paths) into files that provably stay
-// inside their folder.
+// inside their folder, and preset files back into the references that load them.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -25,4 +25,19 @@ juce::File childFileInside (const juce::File& folder, const juce::String& relati
 
 // Whether the file exists and is a file, not a folder.
 bool isExistingFile (const juce::File& file);
+
+// The file a preset reference names below the presets root, for loading: one ".sarn" and blanks
+// around the text dropped, the first folder's name in its canonical spelling, a bare name looked up
+// in "User" first. Empty when the reference is refused (".." or ":" in it); the file need not exist.
+juce::File resolveReference (const juce::File& presetsRoot, const juce::String& reference);
+
+// The stricter form for writing and deleting: only files below "Factory" or "User".
+juce::File resolveReferenceForWriting (const juce::File& presetsRoot, const juce::String& reference);
+
+// The reference that loads this very file below the presets root: its relative path without the
+// extension, or with it where the shorter one loads another file ("User/Lead.sarn.sarn", beside a
+// "User/Lead.sarn"). Empty when no reference loads the file: its name has blanks at either end, a
+// ".." or a ":", its first folder is a fixed folder in another spelling, or it is a root-level file
+// hidden by a user preset of the same name.
+juce::String referenceThatLoads (const juce::File& presetsRoot, const juce::File& file);
 } // namespace PresetPaths

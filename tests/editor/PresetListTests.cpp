@@ -18,7 +18,7 @@ namespace
 std::string joined (const juce::StringArray& items) { return items.joinIntoString (" | ").toStdString(); }
 
 const juce::StringArray caseFolderOrder { "Bass/Kick 9", "Bass/Kick 10",   "Default",   "Factory/alpha",
-                                          "Factory/Default", "Factory/Zeta", "Old",    "Tape.sarn",
+                                          "Factory/Default", "Factory/Zeta", "Old",    "Tape.sarn.sarn",
                                           "User/Mine",   "User/Sub/Deep" };
 
 class PresetListFolderTest : public ::testing::Test
@@ -78,7 +78,7 @@ TEST_F (PresetListFolderTest, GroupsByCategoryWithFactoryDefaultFirst)
         { "User", "User/Sub/Deep as Deep | User/Mine as Mine" },
     };
     EXPECT_EQ (names, expected);
-    EXPECT_EQ (joined (idsOf (groups.uncategorised)), "Default | Old | Tape.sarn");
+    EXPECT_EQ (joined (idsOf (groups.uncategorised)), "Default | Old | Tape.sarn.sarn");
 
     const auto empty = groupPresetList ({});
     EXPECT_TRUE (empty.byCategory.empty());

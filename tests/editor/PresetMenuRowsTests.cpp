@@ -54,7 +54,7 @@ TEST (PresetMenuRows, CaseFolderGivesFactoryFirstThenCategoriesThenRootPresetsUn
                                 "User/Mine as Mine\n"
                                 "[User] USER\n"
                                 "Old as Old\n"
-                                "Tape.sarn as Tape.sarn\n"
+                                "Tape.sarn.sarn as Tape.sarn.sarn\n"
                                 "---\n"
                                 "save\n"
                                 "delete");

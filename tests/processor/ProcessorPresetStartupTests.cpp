@@ -1,6 +1,7 @@
 // A new processor installs the factory presets into the user's folder and starts on "Factory/Default".
 #include "platform/Platform.h"
 #include "processor/KestaAudioProcessor.h"
+#include "support/ApplicationDataOverride.h"
 #include "support/ParameterStateHost.h"
 #include "support/TemporaryFolder.h"
 
@@ -8,16 +9,11 @@
 
 #include <cstdlib>
 
+using kesta::test::ApplicationDataOverride;
 using kesta::test::plainValue;
 
 namespace
 {
-struct ApplicationDataOverride
-{
-    explicit ApplicationDataOverride (const juce::File& folder) { kesta::platform::setApplicationDataFolderOverride (folder); }
-    ~ApplicationDataOverride() { kesta::platform::setApplicationDataFolderOverride ({}); }
-};
-
 void expectDefaultPresetValues (juce::AudioProcessorValueTreeState& state)
 {
     const std::pair<const char*, float> expected[] = {
