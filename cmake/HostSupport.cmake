@@ -10,8 +10,10 @@ target_link_libraries(kesta_host_support PRIVATE juce::juce_audio_processors)
 target_compile_options(kesta_host_support PUBLIC $<IF:$<BOOL:${MINGW}>,-O1,-O0>)
 target_compile_definitions(kesta_host_support PUBLIC JUCE_PLUGINHOST_VST3=1 ${KESTA_STANDALONE_FRAMEWORK_DEFINITIONS})
 
+# A program of ours on this library: its own files take our warnings.
 function(kesta_link_host_support target)
     target_link_libraries(${target} PRIVATE kesta_host_support)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:kesta_host_support,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:kesta_host_support,COMPILE_DEFINITIONS>)
+    target_compile_options(${target} PRIVATE ${KESTA_WARNINGS})
 endfunction()

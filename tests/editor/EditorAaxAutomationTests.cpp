@@ -66,8 +66,6 @@ struct EditorUnderAax : ::testing::Test
         return wrapper->getControlParameterIndex (*target);
     }
 };
-} // namespace
-
 TEST_F (EditorUnderAax, EachTaggedControlNamesItsParameter)
 {
     // The advanced panel's controls count only while the panel is open (it then covers part of MIX).
@@ -131,3 +129,4 @@ TEST (EditorOutsideAax, HasNoShieldAndNamesNothing)
     wrapper.reset();
     sarnAaxAutomation::setKeyStateSource (nullptr);
 }
+} // namespace

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-using Access = kesta::test::HeadlessEditor::Access;
-
 TEST (EditorRefresh, TenThousandChangesBetweenTwoTicksRefreshTheDisplayOnce)
 {
+    using Access = kesta::test::HeadlessEditor::Access;
     kesta::test::HeadlessEditor h;
     h.tick();
     ASSERT_EQ (h.presetText(), " Default ");
@@ -33,6 +32,7 @@ TEST (EditorRefresh, TenThousandChangesBetweenTwoTicksRefreshTheDisplayOnce)
 
 TEST (EditorRefresh, HostStateRestoreWithBLiveHighlightsBAndShowsItsPreset)
 {
+    using Access = kesta::test::HeadlessEditor::Access;
     juce::MemoryBlock chunk;
     {
         KestaAudioProcessor saved;

@@ -99,8 +99,6 @@ std::string sortedAndJoined (juce::StringArray items)
     items.sort (false);
     return items.joinIntoString (" | ").toStdString();
 }
-} // namespace
-
 TEST_F (HandPlacedPresetTest, EveryEntryLoadsItsOwnFileAndBecomesTheLiveReference)
 {
     juce::StringArray listed, wanted;
@@ -144,3 +142,4 @@ TEST_F (HandPlacedPresetTest, PreviousAndNextPassEveryEntryOnce)
     }
     EXPECT_EQ (Access::dialogCount (h.editor), 0);
 }
+} // namespace

@@ -41,8 +41,6 @@ std::vector<PresetListEntry> listOf (std::initializer_list<const char*> ids)
         entries.push_back ({ id, id });
     return entries;
 }
-} // namespace
-
 TEST_F (PresetListFolderTest, ScanFindsEveryPresetOnceInNaturalOrder)
 {
     EXPECT_EQ (joined (idsOf (list)), joined (caseFolderOrder));
@@ -251,3 +249,4 @@ TEST (PresetList, ScanOfAFolderWithLoopingLinksFindsEachPresetOnce)
         EXPECT_EQ (joined (found), joined (expected));
     }
 }
+} // namespace

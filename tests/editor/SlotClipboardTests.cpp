@@ -61,8 +61,6 @@ protected:
 
     void TearDown() override { kick9.deleteFile(); }
 };
-} // namespace
-
 TEST_F (SlotClipboardTest, UnusableClipboardIsRefusedAndChangesNothing)
 {
     juce::MemoryBlock foreign;
@@ -138,3 +136,4 @@ TEST_F (SlotClipboardTest, PasteIntoTheLiveSlotAppliesAtOnceAndKeepsTheBypass)
     EXPECT_FLOAT_EQ (plainValue (target.apvts, "bypassOn"), 1.0f);
     EXPECT_EQ (describeSlot (target, 0), describeSlot (source, 0));
 }
+} // namespace

@@ -70,8 +70,6 @@ protected:
         return rewritten;
     }
 };
-} // namespace
-
 TEST (ShippedPresetTable, ListsTheSixtyPresetsInInstallationOrder)
 {
     const auto table = buildShippedPresetTable();
@@ -301,3 +299,4 @@ TEST_F (FactoryInstallTest, WritesAndVerifiesTheMarkerThroughATemporaryFile)
     EXPECT_FALSE (writeFileAndVerify (file, nullptr, 3));
     EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles, "*"), 1);
 }
+} // namespace

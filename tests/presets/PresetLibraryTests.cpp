@@ -59,8 +59,6 @@ protected:
         setPlainValue (state, "sculpt", 14.142f);
     }
 };
-} // namespace
-
 TEST_F (PresetLibraryTest, CreatesTheFoldersAndInstallsBelowTheApplicationDataFolder)
 {
     EXPECT_EQ (root, appData / "sarnworks/KESTA/Presets");
@@ -584,3 +582,4 @@ TEST_F (PresetLibraryTest, DeletesUserPresetsOnly)
     EXPECT_TRUE (library.deleteUserPreset ("User/Sub/Deep.sarn"));
     EXPECT_FALSE (nested.exists());
 }
+} // namespace

@@ -36,12 +36,25 @@ juce::MemoryBlock chunkFrom (const juce::XmlElement& xml)
     return chunk;
 }
 
-// A slot's stored state as the chunk's base-64 text, from an XML text of the tree.
-juce::String encodedSlot (const juce::String& treeXml)
+// A slot's stored state as the chunk's base-64 text.
+juce::String encodedSlot (const juce::XmlElement& tree)
 {
     juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (treeXml), blob);
+    juce::AudioProcessor::copyXmlToBinary (tree, blob);
     return blob.toBase64Encoding();
+}
+
+juce::String encodedSlot (const juce::String& treeXml) { return encodedSlot (*juce::parseXML (treeXml)); }
+
+// Built element by element: the framework's parser recurses once per level, in frames that the
+// sanitizer build makes too large for thousands of levels.
+juce::String encodedDeepSlot (int depth)
+{
+    juce::XmlElement root ("KESTAParams");
+    auto* parent = &root;
+    for (int level = 0; level < depth; ++level)
+        parent = parent->createNewChildElement ("STATE");
+    return encodedSlot (root);
 }
 
 void setSlotText (juce::XmlElement& root, const char* tag, const juce::String& text)
@@ -105,7 +118,6 @@ protected:
 
     float targetValue (const char* id) { return plainValue (target.apvts, id); }
 };
-} // namespace
 
 TEST_F (HostStateTest, WritesTheDocumentedChunk)
 {
@@ -168,7 +180,6 @@ TEST_F (HostStateTest, OneUnusableSlotTakesTheOther)
 {
     prepareSource();
     const auto chunk = saveState (source);
-    const auto deep = juce::String::repeatedString ("<STATE>", 5000) + juce::String::repeatedString ("</STATE>", 5000);
 
     const std::pair<const char*, juce::String> badSlots[] = {
         { "negative count", "-1.AAAA" },
@@ -176,7 +187,7 @@ TEST_F (HostStateTest, OneUnusableSlotTakesTheOther)
         { "count beyond text", "900.AAAA" },
         { "empty block", "0." },
         { "not binary XML", "12.AAAAAAAAAAAAAAAA" },
-        { "deep nesting", encodedSlot ("<KESTAParams>" + deep + "</KESTAParams>") },
+        { "deep nesting", encodedDeepSlot (5000) },
         { "base64 attribute", encodedSlot ("<KESTAParams><PARAM id=\"slam\" value=\"1\" base64:x=\"-1.AAAA\"/></KESTAParams>") },
         { "refused tree", encodedSlot ("<KESTAParams><PARAM id=\"drive\" value=\"1\"/></KESTAParams>") },
         { "repeated value", encodedSlot ("<KESTAParams><PARAM id=\"mix\" value=\"50\" value=\"500\"/></KESTAParams>") },
@@ -477,3 +488,4 @@ TEST_F (HostStateTest, OldSlotStatesAreMigrated)
     EXPECT_FLOAT_EQ (targetValue ("outLowCutFreq"), 0.0f);
     EXPECT_FLOAT_EQ (targetValue ("outHighCutFreq"), 20001.0f);
 }
+} // namespace

@@ -29,7 +29,6 @@ struct ParameterFixture : public ::testing::Test
         return p.convertFrom0to1 (p.getValueForText (text));
     }
 };
-} // namespace
 
 TEST_F (ParameterFixture, LayoutListsTheTwelveParametersInThreeGroupsInOrder)
 {
@@ -225,3 +224,4 @@ TEST (ParseNumber, ReadsOnlyPlainDecimalNumbersAfterOneSuffix)
     // A number too large for a double reads as 0, never as infinity.
     EXPECT_EQ (parseNumber ("1" + juce::String::repeatedString ("0", 400)), 0.0f);
 }
+} // namespace

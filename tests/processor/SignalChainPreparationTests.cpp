@@ -15,7 +15,6 @@ struct PreparedProcessor : testing::Test
 
     void SetUp() override { setAllParametersToDefaults (processor); }
 };
-} // namespace
 
 TEST_F (PreparedProcessor, IsInertUntilPrepared)
 {
@@ -81,8 +80,6 @@ TEST_F (PreparedProcessor, DelayLimitAndHighPassPrecisionFollowTheRate)
     }
 }
 
-namespace
-{
 // Gain of the whole chain at defaults for a quiet sine, in dB: the amplitude of the output's component
 // at that frequency over the second half of two seconds (a whole number of periods), after the first
 // second has settled every filter.
@@ -108,7 +105,6 @@ double chainGainDb (double sampleRate, double frequency)
     const auto measured = 2.0 * std::hypot (inPhase, quadrature) / second;
     return 20.0 * std::log10 (measured / amplitude);
 }
-} // namespace
 
 // The low end at defaults sounds the same at every rate a host may run: the 10 Hz high-pass must not
 // drift from its design at high rates.
@@ -203,3 +199,4 @@ TEST_F (PreparedProcessor, BlockParameterFallbacksAreTheLayoutDefaults)
     for (size_t i = 0; i < std::size (fields); ++i)
         EXPECT_EQ (read.*fields[i], fallbacks.*fields[i]) << ParameterIds::all[i];
 }
+} // namespace

@@ -22,7 +22,6 @@ struct ChainAt48k : testing::Test
         return buffer;
     }
 };
-} // namespace
 
 TEST_F (ChainAt48k, BypassOrZeroMixSetBeforePreparationPassesNoiseBitExact)
 {
@@ -192,3 +191,4 @@ TEST_F (ChainAt48k, FiltersOffHaveNoEffectInEitherPosition)
     prepare (processor, 48000.0);
     EXPECT_FALSE (bitIdentical (run (input), post));
 }
+} // namespace

@@ -76,7 +76,6 @@ protected:
         return blob;
     }
 };
-} // namespace
 
 TEST_F (SlotModelTest, StartsWithSlotALiveAndNothingStored)
 {
@@ -269,11 +268,8 @@ TEST_F (SlotModelTest, TheNextTickRecomputesTheLiveSlot)
     EXPECT_EQ (changes.count, 1);
 }
 
-namespace
-{
 std::atomic<juce::uint32> manualMilliseconds { 0 };
 juce::uint32 readManualMilliseconds() noexcept { return manualMilliseconds.load(); }
-} // namespace
 
 // The millisecond counter wraps every 49.7 days. A suppression opened near the wrap lasts exactly its
 // length on either side of it, and a later raise never shortens it.
@@ -551,3 +547,4 @@ TEST_F (SlotModelTest, NoSlotCopyAfterAHostRestore)
     EXPECT_NEAR (valueIn (storedTree (1), "slam"), 90.0, 1.0e-4);
     processor.releaseResources();
 }
+} // namespace

@@ -6,7 +6,7 @@
 if(NOT KESTA_SANITIZE)
     file(GLOB debugRescaleSources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/ui/rescale/*.cpp")
     list(APPEND debugRescaleSources "${CMAKE_SOURCE_DIR}/ui/style/ToolkitClock.cpp")
-    set_source_files_properties(${debugRescaleSources} PROPERTIES COMPILE_OPTIONS "-Wall;-Wextra;-Wshadow;-Werror")
+    set_source_files_properties(${debugRescaleSources} PROPERTIES COMPILE_OPTIONS "${KESTA_WARNINGS}")
 
     add_library(kesta_debug_rescale STATIC ${debugRescaleSources})
     _juce_initialise_target(kesta_debug_rescale VERSION ${PROJECT_VERSION})

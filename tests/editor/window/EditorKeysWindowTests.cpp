@@ -17,8 +17,6 @@ struct EditorKeysWindow : ::testing::Test
     KestaAudioProcessor processor;
     EditorWindow open { processor };
 };
-} // namespace
-
 TEST_F (EditorKeysWindow, GTogglesTheTuningPanelAlsoWithShortcutsSwitchedOff)
 {
     auto& editor = open.editor();
@@ -94,3 +92,4 @@ TEST_F (EditorKeysWindow, KeysWithCtrlOrAltDoNothing)
         EXPECT_FALSE (Access::advancedPanel (editor).isVisible());
     }
 }
+} // namespace

@@ -47,8 +47,6 @@ struct EditorRefreshWindow : ::testing::Test
     KestaAudioProcessor processor;
     EditorWindow open { processor };
 };
-} // namespace
-
 TEST_F (EditorRefreshWindow, AHostMovingSlamMarksThePresetModifiedWithinATenthOfASecond)
 {
     // Three rounds, judged by their median: a loaded machine may stall one of them, a slow display
@@ -129,3 +127,4 @@ TEST_F (EditorRefreshWindow, AHostStateRestoreWithBLiveHighlightsBAndShowsItsPre
     EXPECT_EQ (open.displayText(), bassName);
     EXPECT_EQ (Access::slotPresetRef (editor, 1), bassReference);
 }
+} // namespace

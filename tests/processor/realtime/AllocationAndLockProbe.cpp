@@ -23,24 +23,24 @@ void* __libc_memalign (size_t, size_t);
 namespace
 {
 thread_local bool armed = false;
-thread_local realtime_probe::Counts counts;
+thread_local realtime_probe::Counts countsWhileArmed;
 
 void noteAllocation() noexcept
 {
     if (armed)
-        ++counts.allocations;
+        ++countsWhileArmed.allocations;
 }
 
 void noteFree() noexcept
 {
     if (armed)
-        ++counts.frees;
+        ++countsWhileArmed.frees;
 }
 
 void noteLock() noexcept
 {
     if (armed)
-        ++counts.locks;
+        ++countsWhileArmed.locks;
 }
 
 // The C library's own definition, looked up on first use. The cache is constant-initialised, so the
@@ -68,14 +68,14 @@ namespace realtime_probe
 {
 void arm() noexcept
 {
-    counts = {};
+    countsWhileArmed = {};
     armed = true;
 }
 
 Counts disarm() noexcept
 {
     armed = false;
-    return counts;
+    return countsWhileArmed;
 }
 } // namespace realtime_probe
 

@@ -93,7 +93,6 @@ struct AaxClick : ::testing::Test
         return topLevel.getControlParameterIndex (*target);
     }
 };
-} // namespace
 
 TEST (AutomationModifiers, NeedCtrlAndAWindowsKeyWithoutShiftOrOtherButtons)
 {
@@ -254,3 +253,4 @@ TEST (AaxClickElsewhere, Vst3HasNoShieldAndTagsNothing)
         setKeyStateSource (nullptr);
     }
 }
+} // namespace

@@ -77,7 +77,6 @@ struct DialogFlow : ::testing::Test
         return *dynamic_cast<ConfirmContent*> (host->getContent());
     }
 };
-} // namespace
 
 TEST (DialogLayouts, ShortConfirmIs480By180WithTwoCentredButtons)
 {
@@ -326,3 +325,4 @@ TEST (DialogContentLifetime, ContentDetachesItsOwnLookAndFeelBeforeItDies)
     EXPECT_NE (probe.seen.back(), dialogLook);
     EXPECT_EQ (probe.getParentComponent(), nullptr);
 }
+} // namespace

@@ -44,7 +44,6 @@ struct HostStack : ::testing::Test
         return kesta::test::paintComponent (host).getPixelAt (2, 2).getAlpha();
     }
 };
-} // namespace
 
 TEST_F (HostStack, OpeningFadesContentAndBackdropInWithSmoothstep)
 {
@@ -158,8 +157,6 @@ TEST_F (HostStack, HostOpenedOverAClosingOneTakesItsBackdropAtThePresentLevel)
     EXPECT_NEAR (second->getDimLevel(), 0.75f, 1.0e-4f);
 }
 
-namespace
-{
 struct MessageLabel : ::testing::Test
 {
     ModalMessageLabel label;
@@ -170,7 +167,6 @@ struct MessageLabel : ::testing::Test
         label.setColour (juce::Label::textColourId, juce::Colours::white);
     }
 };
-} // namespace
 
 TEST_F (MessageLabel, MeasuresAtTheWidthLessTheScrollBarGutter)
 {
@@ -207,3 +203,4 @@ TEST_F (MessageLabel, ShortTextIsCentredAndLongTextScrollsFromTheTop)
     label.setText (longText + " More.", juce::sendNotificationSync);
     EXPECT_DOUBLE_EQ (label.getScrollBar().getCurrentRangeStart(), 0.0);
 }
+} // namespace

@@ -137,7 +137,6 @@ struct Wrapper : ::testing::Test
         return rows;
     }
 };
-} // namespace
 
 TEST_F (Wrapper, OnA1024By600ScreenOffers75And100)
 {
@@ -510,3 +509,4 @@ TEST (JoinedUnderlay, PaintsSeamsOnlyForExactlyAdjacentPairs)
     EXPECT_EQ (kesta::test::argbAt (image, 140, 15), 0u);
     EXPECT_EQ (kesta::test::argbAt (image, 49, 40), 0u);
 }
+} // namespace

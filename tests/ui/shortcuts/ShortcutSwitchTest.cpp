@@ -29,7 +29,6 @@ struct ShortcutFile : ::testing::Test
 };
 
 juce::MemoryBlock bytesOf (const char* text, size_t size) { return juce::MemoryBlock (text, size); }
-} // namespace
 
 TEST_F (ShortcutFile, LivesInTheMakersFolderUnderTheKey)
 {
@@ -110,8 +109,6 @@ TEST_F (ShortcutFile, FailedWriteStillSetsTheWordAndLeavesNoFile)
     file.getParentDirectory().deleteFile();
 }
 
-namespace
-{
 struct Instance
 {
     std::atomic<int> word { 1 };
@@ -123,7 +120,6 @@ struct Instance
         subscription.subscribe (&word, key, wrapperType, [this] { ++callbacks; });
     }
 };
-} // namespace
 
 TEST_F (ShortcutFile, SwitchTellsOnlyOtherInstancesOfTheSameKeyAndFormat)
 {
@@ -222,3 +218,4 @@ TEST_F (ShortcutFile, AttachingAProcessorTakesTheFileAndSubscribesItsWord)
     EXPECT_EQ (processor.uiShortcutsEnabled.load(), 3);
     EXPECT_EQ (refreshed, 1);
 }
+} // namespace

@@ -96,7 +96,6 @@ struct DialogWindow : ::testing::Test
         return snapshot.getPixelAt (field.getWidth() / 2, 0).getBrightness() > 0.9f ? 1 : 0;
     }
 };
-} // namespace
 
 TEST_F (DialogWindow, NameFieldShowsItsOutlineOnlyWhileFocused)
 {
@@ -153,8 +152,6 @@ TEST_F (DialogWindow, EscapeAndReturnOnAConfirmDialogGiveZeroAndOne)
     ASSERT_TRUE (waitUntil ([&] { return window.getNumChildComponents() == 0; }));
 }
 
-namespace
-{
 // A host window that applies every size its editor asks for, as most hosts do.
 struct HostWindow : DesktopWindow, juce::ComponentListener
 {
@@ -185,7 +182,6 @@ juce::File settingsFile()
         .getChildFile ("sarnworks")
         .getChildFile ("Rescale-KESTA.settings");
 }
-} // namespace
 
 TEST (WrapperWindow, SizeMenuOpensInACallOutAndTheChosenSizeIsConfirmedAndStored)
 {
@@ -237,3 +233,4 @@ TEST (WrapperWindow, SizeMenuOpensInACallOutAndTheChosenSizeIsConfirmedAndStored
     host.removeChildComponent (editor.get());
     editor.reset();
 }
+} // namespace
