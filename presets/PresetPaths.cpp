@@ -1,4 +1,5 @@
-// Containment-checked child paths below the presets root.
+// Containment-checked child paths below the presets root, and preset references resolved to files
+// and back.
 #include "presets/PresetPaths.h"
 
 namespace
