@@ -12,12 +12,19 @@ using namespace kesta::test;
 constexpr double followTimeoutMs = 5000.0;
 
 // The display follows within a tenth of a second. The sanitizers make every paint several times slower,
-// so there it need only follow.
-#ifdef __SANITIZE_ADDRESS__
-constexpr double displayDeadlineMs = followTimeoutMs;
+// so there it need only follow. GCC names an address-sanitized build by a macro, clang by a feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitized = true;
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+constexpr bool addressSanitized = true;
+ #else
+constexpr bool addressSanitized = false;
+ #endif
 #else
-constexpr double displayDeadlineMs = 100.0;
+constexpr bool addressSanitized = false;
 #endif
+constexpr double displayDeadlineMs = addressSanitized ? followTimeoutMs : 100.0;
 
 // Real time from now until the condition holds (pumping the message loop), or a negative value.
 double millisecondsUntil (const std::function<bool()>& condition, double timeoutMs = followTimeoutMs)
