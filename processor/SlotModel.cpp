@@ -2,7 +2,6 @@
 // lock-free modified tracking and the change broadcast.
 #include "processor/KestaAudioProcessor.h"
 
-#include "presets/PresetPaths.h"
 #include "processor/ParameterStateTree.h"
 #include "processor/SlotTreeHelpers.h"
 
@@ -120,16 +119,11 @@ void KestaAudioProcessor::setSlotInfo (int slot, const juce::String& presetRef, 
     const juce::ScopedLock lock (stateLock);
     slot = clampSlotIndex (slot);
 
-    auto reference = presetRef.trim();
-    if (reference.isEmpty())
-        reference = defaultPresetReference;
-    if (presetLibrary != nullptr && ! PresetPaths::isExistingFile (presetLibrary->resolvePresetFile (reference)))
-    {
-        reference = defaultPresetReference;
-        if (! PresetPaths::isExistingFile (presetLibrary->resolvePresetFile (reference)))
-            reference = "Default";
-    }
-    setSlotPresetRef (slot, reference);
+    // The reference is kept even when its file is gone (deleted since it was loaded): the slot takes the
+    // values and the modified state that came with it, and naming another preset beside them would
+    // claim, unmodified, settings that preset does not hold. A host restore keeps its references too.
+    const auto reference = presetRef.trim();
+    setSlotPresetRef (slot, reference.isEmpty() ? juce::String (defaultPresetReference) : reference);
 
     auto& target = slots[(size_t) slot];
     if (! dirty)

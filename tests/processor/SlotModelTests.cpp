@@ -435,13 +435,16 @@ TEST_F (SlotModelTest, SlotIndicesAreClamped)
     EXPECT_EQ (baseline.size(), 11u);
 }
 
-TEST_F (SlotModelTest, SlotInfoFallsBackToPresetsThatExist)
+// A copy or paste takes the source's values and modified state with its reference: naming another
+// preset beside them (the default, for a file deleted since) would claim settings it does not hold.
+TEST_F (SlotModelTest, SlotInfoKeepsTheReferenceItIsGiven)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "  Bass/Pick Attack ", "Bass/Pick Attack" },
         { "", "Factory/Default" },
-        { "Bass/No Such Preset", "Factory/Default" },
-        { "../../etc/passwd", "Factory/Default" },
+        { "   ", "Factory/Default" },
+        { "User/Deleted Since", "User/Deleted Since" },
+        { "../../etc/passwd", "../../etc/passwd" },
     };
     for (auto& [given, expected] : cases)
     {

@@ -2,6 +2,8 @@
 // window: a slot copied in one instance pastes into the other through the process-wide clipboard.
 #include "EditorActionsFixture.h"
 
+#include <functional>
+
 namespace kesta::test::actions
 {
 namespace
@@ -73,6 +75,47 @@ TEST_F (EditorActionsTest, SlotStateCopiedInOneInstancePastesIntoTheOthersSlot)
     EXPECT_FLOAT_EQ (plainValue (second.processor, ParameterIds::slam), 41.0f);
     EXPECT_TRUE (isBypassed (second.processor));
     EXPECT_EQ (ui.processor.getLiveSlotIndex(), 0) << "the right-clicks on A never switched instance 1";
+}
+
+// A copy or paste takes the source's values and modified state with its reference, also when that
+// preset's file was deleted since it loaded: the target never claims, unmodified, another preset.
+TEST_F (EditorActionsTest, ACopyOfAPresetDeletedSinceKeepsItsReference)
+{
+    writePreset (userPresetFile ("Solo"), 42.0f);
+    ASSERT_TRUE (ui.editor().loadPreset ("User/Solo"));
+    ASSERT_TRUE (userPresetFile ("Solo").deleteFile());
+
+    const std::pair<const char*, std::function<bool()>> copies[] = {
+        { "key C",
+          [this] {
+              if (! ui.focusEditor())
+                  return false;
+              ui.type ("c");
+              return true;
+          } },
+        { "Copy A to B", [this] { return clickSlotMenuRow (ui, 0, &SarnDialog::SarnStateMenu::getFirstRow); } },
+        { "Copy state, Paste state",
+          [this] {
+              return clickSlotMenuRow (ui, 0, &SarnDialog::SarnStateMenu::getCopyRow)
+                     && clickSlotMenuRow (ui, 1, &SarnDialog::SarnStateMenu::getPasteRow);
+          } },
+    };
+
+    for (const auto& [how, copy] : copies)
+    {
+        SCOPED_TRACE (how);
+        ASSERT_TRUE (ui.processor.resetSlotToDefaults (1));
+        ASSERT_TRUE (copy());
+        EXPECT_EQ (ui.processor.getSlotPresetRef (1), "User/Solo");
+        EXPECT_FALSE (ui.processor.slots[1].dirty.load());
+
+        ui.click (Access::slotBButton (ui.editor()));
+        ASSERT_EQ (ui.processor.getLiveSlotIndex(), 1);
+        EXPECT_FLOAT_EQ (plainValue (ui.processor, ParameterIds::slam), 42.0f);
+        EXPECT_EQ (ui.displayText(), " Solo ");
+        ui.click (Access::slotAButton (ui.editor()));
+        ASSERT_EQ (ui.processor.getLiveSlotIndex(), 0);
+    }
 }
 
 // The framework deletes a call-out it dismissed itself (Escape, a click outside) on a later turn of the
