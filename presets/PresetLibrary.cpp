@@ -201,15 +201,18 @@ PresetResult PresetLibrary::writePresetFile (const juce::File& file)
     return {};
 }
 
+juce::File PresetLibrary::userPresetLoadedBy (const juce::String& reference) const
+{
+    // The loading form, so that a delete removes the very preset the user sees loaded and nothing else,
+    // whichever form of its reference a project stored ("Solo", "User/Solo ", "User\\Solo").
+    const auto file = resolvePresetFile (reference);
+    if (! PresetPaths::isExistingFile (file) || ! file.isAChildOf (presetsRoot.getChildFile (PresetPaths::userFolder)))
+        return {};
+    return file;
+}
+
 bool PresetLibrary::deleteUserPreset (const juce::String& reference)
 {
-    if (! reference.startsWithIgnoreCase ("User/"))
-        return false;
-
-    const auto file = getPresetFileForReference (reference);
-    if (file == juce::File() || ! file.isAChildOf (presetsRoot.getChildFile (PresetPaths::userFolder))
-        || ! file.existsAsFile())
-        return false;
-
-    return file.deleteFile();
+    const auto file = userPresetLoadedBy (reference);
+    return file != juce::File() && file.deleteFile();
 }

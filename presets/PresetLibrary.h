@@ -41,6 +41,9 @@ public:
     PresetResult saveUserPreset (const juce::String& name, juce::String& referenceOut, juce::String& pathOut);
     PresetResult writePresetFile (const juce::File& file);
     PresetResult checkPresetTarget (const juce::File& file) const;
+    // The user preset a reference loads: the file resolvePresetFile gives, when it exists inside "User"
+    // (at any depth); otherwise an empty File. Exactly what deleteUserPreset removes.
+    juce::File userPresetLoadedBy (const juce::String& reference) const;
     bool deleteUserPreset (const juce::String& reference);
 
 private:

@@ -112,7 +112,12 @@ juce::String referenceThatLoads (const juce::File& presetsRoot, const juce::File
     // A load drops one ".sarn" whatever its case and adds it back in lower case, so the path without
     // its extension is the reference of an ordinary file, and the path with it the reference of one
     // whose name repeats the extension.
-    const auto path = file.getRelativePathFrom (presetsRoot).replaceCharacter ('\\', '/');
+    // Taken from the text: the framework's relative path asks the file system about the root on every
+    // call, and the editor's scan calls this for every preset file.
+    const auto rootPath = juce::File::addTrailingSeparator (presetsRoot.getFullPathName());
+    if (! file.getFullPathName().startsWith (rootPath))
+        return {};
+    const auto path = file.getFullPathName().substring (rootPath.length()).replaceCharacter ('\\', '/');
     const auto extension = path.lastIndexOfIgnoreCase (presetExtension);
     for (const auto& candidate : { extension < 0 ? path : path.substring (0, extension), path })
         if (candidate.isNotEmpty() && resolveReference (presetsRoot, candidate) == file)

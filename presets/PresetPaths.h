@@ -31,13 +31,19 @@ bool isExistingFile (const juce::File& file);
 // in "User" first. Empty when the reference is refused (".." or ":" in it); the file need not exist.
 juce::File resolveReference (const juce::File& presetsRoot, const juce::String& reference);
 
-// The stricter form for writing and deleting: only files below "Factory" or "User".
+// The stricter form for writing. It differs from resolveReference in two ways only: the reference must
+// start with "Factory/" or "User/" (any letter case, after the blanks around it, "\\" and leading "/"),
+// so a bare name or a category folder gives an empty File; and blanks left in front of a dropped ".sarn"
+// are kept, where a load trims them ("User/X .sarn" names the file "X .sarn", which a load of the same
+// reference never reads: it reads "X.sarn"). A writer checks that a load of its reference reads the
+// file it writes.
 juce::File resolveReferenceForWriting (const juce::File& presetsRoot, const juce::String& reference);
 
 // The reference that loads this very file below the presets root: its relative path without the
 // extension, or with it where the shorter one loads another file ("User/Lead.sarn.sarn", beside a
-// "User/Lead.sarn"). Empty when no reference loads the file: its name has blanks at either end, a
-// ".." or a ":", its first folder is a fixed folder in another spelling, or it is a root-level file
-// hidden by a user preset of the same name.
+// "User/Lead.sarn"). Empty when neither form loads the file: its relative path starts with a blank (a
+// root-level " Lead.sarn" is loaded only by "/ Lead", which is not offered) or has one just before the
+// extension, it holds a "\\", a ".." or a ":", its first folder is a fixed folder in another spelling,
+// or it is a root-level file hidden by a user preset of the same name.
 juce::String referenceThatLoads (const juce::File& presetsRoot, const juce::File& file);
 } // namespace PresetPaths

@@ -563,23 +563,46 @@ TEST_F (PresetLibraryTest, SavingOverAReadOnlyPresetIsRefused)
     EXPECT_EQ (file.loadFileAsString(), "locked");
 }
 
-TEST_F (PresetLibraryTest, DeletesUserPresetsOnly)
+// A delete removes exactly the file that a load of the same reference reads, and only inside "User":
+// never a file beside it that the user did not see loaded, never a factory or root-level file.
+TEST_F (PresetLibraryTest, ADeleteRemovesTheUserPresetALoadReadsAndNothingElse)
 {
-    const auto mine = writePreset ("User/Mine.sarn", "x");
-    const auto nested = writePreset ("User/Sub/Deep.sarn", "x");
-    writePreset ("Mine.sarn", "x");
+    const char* files[] = { "User/X.sarn", "User/X .sarn", "User/Solo.sarn", "User/Sub/Deep.sarn", "Old.sarn",
+                            "Mine.sarn" };
+    const struct
+    {
+        const char* reference;
+        const char* removed; // nullptr: refused, nothing removed
+    } cases[] = {
+        { "User/X", "User/X.sarn" },
+        { "User/X .sarn", "User/X.sarn" }, // loads "X.sarn", not "X .sarn"
+        { "User/X .SARN", "User/X.sarn" },
+        { "  user\\X ", "User/X.sarn" },
+        { "Solo", "User/Solo.sarn" }, // a bare name loads the user preset first
+        { "/User/Solo", "User/Solo.sarn" },
+        { "User/Sub/Deep.sarn", "User/Sub/Deep.sarn" },
+        { "Old", nullptr }, // a root-level file is no user preset
+        { "Mine", nullptr },
+        { "Factory/Default", nullptr },
+        { "Bass/Pick Attack", nullptr },
+        { "User/Absent", nullptr },
+        { "User/Sub", nullptr },
+        { "User/../Factory/Default", nullptr },
+        { "Factory/../User/X", nullptr },
+        { "", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.reference);
+        for (auto* path : files)
+            writePreset (path, path);
 
-    const char* refused[] = { "Factory/Default", "Bass/Pick Attack", "Mine", "User/Absent", "User/../Factory/Default",
-                              "User/Sub", "", "Factory/../User/Mine" };
-    for (auto* reference : refused)
-        EXPECT_FALSE (library.deleteUserPreset (reference)) << reference;
-    EXPECT_TRUE (root.getChildFile ("Factory/Default.sarn").existsAsFile());
-    EXPECT_TRUE (root.getChildFile ("Mine.sarn").existsAsFile());
-    EXPECT_TRUE (mine.existsAsFile());
-
-    EXPECT_TRUE (library.deleteUserPreset ("user/Mine"));
-    EXPECT_FALSE (mine.exists());
-    EXPECT_TRUE (library.deleteUserPreset ("User/Sub/Deep.sarn"));
-    EXPECT_FALSE (nested.exists());
+        const auto expected = c.removed != nullptr ? root.getChildFile (c.removed) : juce::File();
+        EXPECT_EQ (relative (library.userPresetLoadedBy (c.reference)), relative (expected));
+        EXPECT_EQ (library.deleteUserPreset (c.reference), c.removed != nullptr);
+        for (auto* path : files)
+            EXPECT_EQ (root.getChildFile (path).existsAsFile(), c.removed == nullptr || juce::String (path) != c.removed) << path;
+        EXPECT_TRUE (root.getChildFile ("Factory/Default.sarn").existsAsFile());
+    }
 }
 } // namespace
