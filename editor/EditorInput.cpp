@@ -191,12 +191,22 @@ void KestaAudioProcessorEditor::switchToSlot (int slot)
 
 void KestaAudioProcessorEditor::stepPreset (int direction)
 {
-    if (! presetListScanned)
-        rescanPresetList();
+    // The presets on disk as they are now: another instance, or the user's file manager, may have
+    // added or removed some since the last step.
+    rescanPresetList();
     if (presetLibrary == nullptr || presetList.empty())
         return;
 
-    loadPreset (stepPresetRef (presetList, slotPresetRef[liveSlot()], direction));
+    const auto slot = liveSlot();
+    const auto live = slotPresetRef[slot];
+    const auto goOnAfterFailure = failedStep.slot == slot && failedStep.liveReference == live;
+    const auto target = stepPresetRef (presetList, goOnAfterFailure ? failedStep.attempted : live, direction,
+                                       presetLibrary->getPresetsRoot());
+
+    // A preset that does not load must not hold the user there: the next step goes on beyond it.
+    failedStep = {};
+    if (! loadPreset (target))
+        failedStep = { target, live, slot };
 }
 
 void KestaAudioProcessorEditor::toggleAdvancedPanel()

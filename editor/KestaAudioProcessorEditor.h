@@ -100,8 +100,8 @@ public:
     void releasePresetMenuHoverLocks();
     void fadeOutTopBarHover();
 
-    // Preset actions.
-    void loadPreset (const juce::String& reference);
+    // Preset actions. loadPreset returns whether the preset loaded (a failure is also shown to the user).
+    bool loadPreset (const juce::String& reference);
     void savePresetAs();
     void onPresetNameEntered (int result, const juce::String& text);
     void saveUserPreset (const juce::String& name);
@@ -165,6 +165,13 @@ private:
     std::vector<PresetListEntry> presetList;
     bool presetListScanned = false;
     std::map<juce::String, bool> expandedCategories;
+    // A step whose preset did not load: "<" and ">" go on from that entry, not from the live reference
+    // (which stays the last preset that loaded), while the live slot still names what it named then.
+    struct FailedStep
+    {
+        juce::String attempted, liveReference;
+        int slot = -1;
+    } failedStep;
     std::atomic<bool> presetLabelDirty { false }, bypassDirty { false }, modeDirty { false }, toggleLabelsDirty { false };
     std::atomic<bool> bypassOn { false };
     int dialogCount = 0;

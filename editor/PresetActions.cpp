@@ -17,12 +17,12 @@ juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
 
 } // namespace
 
-void KestaAudioProcessorEditor::loadPreset (const juce::String& reference)
+bool KestaAudioProcessorEditor::loadPreset (const juce::String& reference)
 {
     const juce::ScopedLock lock (processor.stateLock);
 
     if (presetLibrary == nullptr)
-        return;
+        return false;
 
     auto ref = reference.trim();
     if (ref.isEmpty())
@@ -46,12 +46,17 @@ void KestaAudioProcessorEditor::loadPreset (const juce::String& reference)
     if (! presetLibrary->loadPresetFile (file))
     {
         showConfirmDialog ("Preset not loaded", "We couldn't load this preset. Please try again.", "OK", {}, nullptr);
-        return;
+        return false;
     }
 
-    // The reference that loads this very file, so that the slot (and a project saved with it)
-    // reopens it; one exists whenever a reference led here, but the one given is kept if not.
-    auto newRef = PresetPaths::referenceThatLoads (presetLibrary->getPresetsRoot(), file);
+    // The list's entry of this very file, so that the menu ticks it and "<" and ">" go on from it (a save
+    // of "my lead" over "My Lead" where names ignore case writes "My Lead.sarn"); else the reference that
+    // loads the file, so that the slot (and a project saved with it) reopens it; one exists whenever a
+    // reference led here, but the one given is kept if not.
+    const auto root = presetLibrary->getPresetsRoot();
+    const auto loading = PresetPaths::referenceThatLoads (root, file);
+    const auto entry = findPresetEntry (presetList, loading, root);
+    auto newRef = entry >= 0 ? presetList[(size_t) entry].id : loading;
     if (newRef.isEmpty())
         newRef = ref;
     slotPresetRef[live] = newRef;
@@ -75,6 +80,7 @@ void KestaAudioProcessorEditor::loadPreset (const juce::String& reference)
     refreshToggleButtons();
     refreshModeButton();
     refreshPresetLabel();
+    return true;
 }
 
 juce::String KestaAudioProcessorEditor::proposedPresetName() const

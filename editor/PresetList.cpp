@@ -15,38 +15,49 @@ constexpr const char* factoryDefaultRef = "Factory/Default";
 bool naturallyBefore (const juce::String& a, const juce::String& b) { return a.compareNatural (b) < 0; }
 
 // The folder's path with every link resolved, so a folder reached again through any link is known.
-std::filesystem::path realPathOf (const juce::File& folder)
+std::filesystem::path realPathOf (const std::filesystem::path& folder)
 {
-    const auto path = std::filesystem::u8path (folder.getFullPathName().toStdString());
     std::error_code error;
-    auto real = std::filesystem::canonical (path, error);
-    return error ? path : real;
+    auto real = std::filesystem::canonical (folder, error);
+    return error ? folder : real;
 }
 
-void collectPresetRefsBelow (const juce::File& folder, const juce::File& root,
+template <typename Predicate>
+int indexOfFirstEntry (const std::vector<PresetListEntry>& list, Predicate matches)
+{
+    const auto found = std::find_if (list.begin(), list.end(), matches);
+    return found == list.end() ? -1 : (int) (found - list.begin());
+}
+
+juce::String pathText (const std::filesystem::path& path) { return juce::String::fromUTF8 (path.u8string().c_str()); }
+
+void collectPresetRefsBelow (const std::filesystem::path& folder, const juce::File& root,
                              std::set<std::filesystem::path>& walked, juce::StringArray& out)
 {
     // A link that loops back up the tree would otherwise be walked again and again down to the
-    // kernel's link limit, or for ever with two of them. The framework's own cycle check compares
-    // paths as written, so it misses a link to the root's real path or a link to another link.
+    // kernel's link limit, or for ever with two of them.
     if (! walked.insert (realPathOf (folder)).second)
         return;
 
+    // The standard library's walk reads what each entry is from the folder listing itself, where the
+    // framework's asks the file system for every file's attributes: a rescan runs on every opening of
+    // the preset menu and every step, over folders of thousands of presets.
     const auto pattern = juce::String ("*") + PresetPaths::presetExtension;
-    for (const auto& entry :
-         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry (folder, std::filesystem::directory_options::skip_permission_denied, error), end;
+         ! error && entry != end; entry.increment (error))
     {
-        const auto& file = entry.getFile();
-        if (entry.isDirectory())
+        std::error_code typeError;
+        if (entry->is_directory (typeError))
         {
-            collectPresetRefsBelow (file, root, walked, out);
+            collectPresetRefsBelow (entry->path(), root, walked, out);
         }
-        else if (file.getFileName().matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive()))
+        else if (pathText (entry->path().filename()).matchesWildcard (pattern, ! juce::File::areFileNamesCaseSensitive()))
         {
             // Only a reference that loads this very file is offered: a load resolves a reference by
             // its own rules, which a file placed by hand may not follow (a blank before ".sarn", a
             // lower-case "factory" folder), and such a file would load another preset, or none.
-            if (const auto ref = PresetPaths::referenceThatLoads (root, file); ref.isNotEmpty())
+            if (const auto ref = PresetPaths::referenceThatLoads (root, juce::File (pathText (entry->path()))); ref.isNotEmpty())
                 out.add (ref);
         }
     }
@@ -59,7 +70,7 @@ void collectPresetRefs (const juce::File& folder, const juce::File& root, juce::
         return;
 
     std::set<std::filesystem::path> walked;
-    collectPresetRefsBelow (folder, root, walked, out);
+    collectPresetRefsBelow (std::filesystem::u8path (folder.getFullPathName().toStdString()), root, walked, out);
 }
 
 juce::File findPresetScanRoot (const PresetLibrary* library)
@@ -140,20 +151,34 @@ juce::String defaultPresetRefIn (const std::vector<PresetListEntry>& list)
     return "Default";
 }
 
-juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction)
+int findPresetEntry (const std::vector<PresetListEntry>& list, const juce::String& reference, const juce::File& root)
+{
+    // The exact text first: on Linux two files may differ only in case ("Bass/Kick" and "Bass/kick").
+    if (const auto exact = indexOfFirstEntry (list, [&reference] (const PresetListEntry& e) { return e.id == reference; });
+        exact >= 0)
+        return exact;
+
+    // Then by file: a project may store any form of a reference that a load accepts.
+    const auto file = PresetPaths::resolveReference (root, reference);
+    if (file == juce::File())
+        return -1;
+    return indexOfFirstEntry (list, [&root, &file] (const PresetListEntry& e) {
+        return PresetPaths::resolveReference (root, e.id) == file;
+    });
+}
+
+juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction,
+                            const juce::File& root)
 {
     if (list.empty())
         return {};
 
-    // The exact reference first: on Linux two files may differ only in case ("Bass/Kick" and
-    // "Bass/kick"), and stepping from the second must not go on from the first.
-    const auto ref = current.isEmpty() ? list.front().id : current;
-    auto found = std::find_if (list.begin(), list.end(), [&ref] (const PresetListEntry& e) { return e.id == ref; });
-    if (found == list.end())
-        found = std::find_if (list.begin(), list.end(),
-                              [&ref] (const PresetListEntry& e) { return e.id.equalsIgnoreCase (ref); });
-    const auto index = found == list.end() ? size_t { 0 } : (size_t) (found - list.begin());
+    auto found = current.isEmpty() ? -1 : findPresetEntry (list, current, root);
+    // A reference that loads nothing here, written where file names ignore case, still finds its neighbours.
+    if (found < 0 && current.isNotEmpty())
+        found = indexOfFirstEntry (list, [&current] (const PresetListEntry& e) { return e.id.equalsIgnoreCase (current); });
 
+    const auto index = found < 0 ? size_t { 0 } : (size_t) found;
     const auto n = list.size();
     return list[direction > 0 ? (index + 1) % n : (index + n - 1) % n].id;
 }

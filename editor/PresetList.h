@@ -47,10 +47,16 @@ PresetCategoryGroups groupPresetList (const std::vector<PresetListEntry>& list);
 // The first of "Factory/Default", "Default" (both ignoring case), the first entry, "Default".
 juce::String defaultPresetRefIn (const std::vector<PresetListEntry>& list);
 
-// The entry after (direction > 0) or before the current reference (the entry of that exact text,
-// else of that text ignoring case), wrapping; an unknown or empty reference counts as the first
-// entry. Empty for an empty list.
-juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction);
+// The index of the entry a reference stands for: the entry of that exact text, else the entry that
+// loads the same file from the presets root `root` (a stored "Solo", "User\\Solo" or "User/Solo.sarn"
+// stands for the entry "User/Solo"); -1 when there is none.
+int findPresetEntry (const std::vector<PresetListEntry>& list, const juce::String& reference, const juce::File& root);
+
+// The entry after (direction > 0) or before the current reference's entry (findPresetEntry, else the
+// entry of that text ignoring case), wrapping; a reference without an entry, or an empty one, counts as
+// the first entry. Empty for an empty list.
+juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction,
+                            const juce::File& root);
 
 // What the preset display shows for a reference: the name between single spaces, " *" when modified.
 juce::String presetLabelText (const juce::String& ref, bool modified);

@@ -50,12 +50,15 @@ void KestaAudioProcessorEditor::showPresetMenu()
     if (closing)
         return;
 
-    if (! presetListScanned)
-        rescanPresetList();
+    // The presets on disk as they are now: another instance may have saved or deleted some.
+    rescanPresetList();
 
     const auto& currentRef = slotPresetRef[liveSlot()];
-    auto rows = buildPresetMenuRows (buildPresetCategoryGroups(), currentRef);
-    const auto canDelete = ! isFactoryPresetRef (currentRef);
+    // The entry ticked is the one of the file the live reference loads, whichever form a project stored.
+    const auto currentEntry = presetLibrary != nullptr ? findPresetEntry (presetList, currentRef, presetLibrary->getPresetsRoot()) : -1;
+    auto rows = buildPresetMenuRows (buildPresetCategoryGroups(), currentEntry >= 0 ? presetList[(size_t) currentEntry].id : currentRef);
+    // Offered exactly when the delete can remove the preset the live reference loads.
+    const auto canDelete = presetLibrary != nullptr && presetLibrary->userPresetLoadedBy (currentRef) != juce::File();
     const auto height = presetMenuHeight (rows, expandedCategories);
 
     juce::Component::SafePointer<KestaAudioProcessorEditor> editor (this);

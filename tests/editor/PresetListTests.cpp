@@ -99,17 +99,26 @@ TEST_F (PresetListFolderTest, StepsThroughTheListWrappingBothWays)
         { "Nope/Gone", -1, "User/Sub/Deep" },
         { "", 1, "Bass/Kick 10" },
         { "factory/default", 1, "Factory/Zeta" },
+        // A project may store any form of a reference that loads "User/Mine.sarn": stepping goes on from
+        // that file's entry.
+        { "Mine", 1, "User/Sub/Deep" },
+        { "User\\Mine", -1, "Tape.sarn.sarn" },
+        { "/User/Mine", 1, "User/Sub/Deep" },
+        { "User/Mine.sarn", -1, "Tape.sarn.sarn" },
+        { "User/Mine ", 1, "User/Sub/Deep" },
+        { "user/Mine", -1, "Tape.sarn.sarn" },
+        { "Factory\\Zeta.SARN", -1, "Factory/Default" },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::string (c.current) + (c.direction > 0 ? " >" : " <"));
-        EXPECT_EQ (stepPresetRef (list, c.current, c.direction), c.expected);
+        EXPECT_EQ (stepPresetRef (list, c.current, c.direction, folder.get()), c.expected);
     }
 
     const auto single = listOf ({ "Bass/Only" });
-    EXPECT_EQ (stepPresetRef (single, "Bass/Only", 1), "Bass/Only");
-    EXPECT_EQ (stepPresetRef (single, "Bass/Only", -1), "Bass/Only");
-    EXPECT_EQ (stepPresetRef ({}, "Bass/Only", 1), "");
+    EXPECT_EQ (stepPresetRef (single, "Bass/Only", 1, folder.get()), "Bass/Only");
+    EXPECT_EQ (stepPresetRef (single, "Bass/Only", -1, folder.get()), "Bass/Only");
+    EXPECT_EQ (stepPresetRef ({}, "Bass/Only", 1, folder.get()), "");
 }
 
 TEST_F (PresetListFolderTest, DefaultReferencePrefersFactoryDefaultThenDefaultThenTheFirstEntry)

@@ -70,6 +70,23 @@ inline juce::File userPresetFile (const juce::String& name)
     return presetsRoot().getChildFile ("User").getChildFile (name + ".sarn");
 }
 
+// The project as the host would restore it, with this text stored as slot A's preset reference (a
+// project of another version, or edited, may hold any form of a reference that a load accepts).
+inline void restoreWithSlotAReference (KestaAudioProcessor& processor, const juce::String& reference)
+{
+    juce::MemoryBlock chunk;
+    processor.getStateInformation (chunk);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* ui = xml->getChildByName ("UI");
+    ASSERT_NE (ui, nullptr);
+    for (auto* attribute : { "presetA", "presetAPath" })
+        ui->setAttribute (attribute, reference);
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+    processor.setStateInformation (edited.getData(), (int) edited.getSize());
+}
+
 // The editor in its window with the helpers of the action tests: the preset menu, the slot menu, the
 // embedded dialogs and a user's change.
 class EditorActionsWindow : public EditorWindow

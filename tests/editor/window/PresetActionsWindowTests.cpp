@@ -247,13 +247,60 @@ TEST_F (EditorActionsTest, DeleteRemovesThePresetItNamedWhenTheLivePresetChanged
     }
 }
 
+// "Delete Current Preset" is offered exactly when the live reference, in whatever form a project stored
+// it, loads a user preset; and it removes that file, never one beside it that the user did not see loaded.
+TEST_F (EditorActionsTest, DeleteIsOfferedForTheUserPresetTheLiveReferenceLoadsAndRemovesThatFile)
+{
+    const char* files[] = { "User/X.sarn", "User/X .sarn", "User/Solo.sarn", "Old.sarn" };
+    const struct
+    {
+        const char* stored;
+        const char* removed; // nullptr: not offered
+    } cases[] = {
+        { "User/X", "User/X.sarn" },
+        { "User/X .sarn", "User/X.sarn" },
+        { "User/X .SARN", "User/X.sarn" },
+        { "Solo", "User/Solo.sarn" },
+        { "Old", nullptr },
+        { "Bass/Pick Attack", nullptr },
+        { "User/Gone", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        for (auto* path : files)
+            writePreset (presetsRoot().getChildFile (path), 10.0f);
+        restoreWithSlotAReference (ui.processor, c.stored);
+        ASSERT_TRUE (waitUntil ([&] { return Access::slotPresetRef (ui.editor(), 0) == c.stored; }));
+
+        ASSERT_TRUE (ui.openPresetMenu());
+        ASSERT_TRUE (ui.clickMenuKind (PresetBrowserRow::deletePreset));
+        if (c.removed == nullptr)
+        {
+            EXPECT_EQ (ui.confirmDialog(), nullptr);
+            ASSERT_TRUE (EditorActionsWindow::waitForMenusGone());
+        }
+        else
+        {
+            ASSERT_NE (ui.confirmDialog(), nullptr);
+            ASSERT_TRUE (ui.answer ("DELETE"));
+            EXPECT_EQ (ui.confirmDialog(), nullptr) << "the delete failed";
+        }
+
+        for (auto* path : files)
+            EXPECT_EQ (presetsRoot().getChildFile (path).existsAsFile(),
+                       c.removed == nullptr || juce::String (path) != c.removed) << path;
+        ASSERT_TRUE (ui.waitForNoDialog());
+    }
+}
+
 TEST_F (EditorActionsTest, AFailedLoadShowsANoticeAndChangesNothing)
 {
-    // "Nope/Gone" is in the scanned list, but its file went after the scan.
-    const auto gone = presetsRoot().getChildFile ("Nope");
-    writePreset (gone.getChildFile ("Gone.sarn"), 90.0f);
+    // "Nope/Gone" is listed, but its file is damaged.
+    ASSERT_TRUE (presetsRoot().getChildFile ("Nope/Gone.sarn").create());
+    ASSERT_TRUE (presetsRoot().getChildFile ("Nope/Gone.sarn").replaceWithText ("<KESTAParams"));
     ui.editor().rescanPresetList();
-    ASSERT_TRUE (gone.deleteRecursively());
 
     const auto& list = Access::presetList (ui.editor());
     const auto n = (int) list.size();
