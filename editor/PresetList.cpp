@@ -44,8 +44,9 @@ void collectPresetRefsBelow (const std::filesystem::path& folder, const juce::Fi
     // the preset menu and every step, over folders of thousands of presets.
     const auto pattern = juce::String ("*") + PresetPaths::presetExtension;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry (folder, std::filesystem::directory_options::skip_permission_denied, error), end;
-         ! error && entry != end; entry.increment (error))
+    using std::filesystem::directory_iterator, std::filesystem::directory_options;
+    for (directory_iterator entry (folder, directory_options::skip_permission_denied, error), end; ! error && entry != end;
+         entry.increment (error))
     {
         std::error_code typeError;
         if (entry->is_directory (typeError))
@@ -57,7 +58,8 @@ void collectPresetRefsBelow (const std::filesystem::path& folder, const juce::Fi
             // Only a reference that loads this very file is offered: a load resolves a reference by
             // its own rules, which a file placed by hand may not follow (a blank before ".sarn", a
             // lower-case "factory" folder), and such a file would load another preset, or none.
-            if (const auto ref = PresetPaths::referenceThatLoads (root, juce::File (pathText (entry->path()))); ref.isNotEmpty())
+            const auto ref = PresetPaths::referenceThatLoads (root, juce::File (pathText (entry->path())));
+            if (ref.isNotEmpty())
                 out.add (ref);
         }
     }

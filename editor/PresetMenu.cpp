@@ -53,11 +53,13 @@ void KestaAudioProcessorEditor::showPresetMenu()
     // The presets on disk as they are now: another instance may have saved or deleted some.
     rescanPresetList();
 
+    // The entry ticked is the one of the file the live reference loads, whichever form a project stored;
+    // "Delete Current Preset" is offered exactly when that file is a user preset the delete can remove.
     const auto& currentRef = slotPresetRef[liveSlot()];
-    // The entry ticked is the one of the file the live reference loads, whichever form a project stored.
-    const auto currentEntry = presetLibrary != nullptr ? findPresetEntry (presetList, currentRef, presetLibrary->getPresetsRoot()) : -1;
-    auto rows = buildPresetMenuRows (buildPresetCategoryGroups(), currentEntry >= 0 ? presetList[(size_t) currentEntry].id : currentRef);
-    // Offered exactly when the delete can remove the preset the live reference loads.
+    const auto root = presetLibrary != nullptr ? presetLibrary->getPresetsRoot() : juce::File();
+    const auto currentEntry = findPresetEntry (presetList, currentRef, root);
+    auto rows = buildPresetMenuRows (buildPresetCategoryGroups(),
+                                     currentEntry >= 0 ? presetList[(size_t) currentEntry].id : currentRef);
     const auto canDelete = presetLibrary != nullptr && presetLibrary->userPresetLoadedBy (currentRef) != juce::File();
     const auto height = presetMenuHeight (rows, expandedCategories);
 
