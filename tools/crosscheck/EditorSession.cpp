@@ -7,28 +7,8 @@
 
 #include <iostream>
 
-#if JUCE_WINDOWS
-    #include <windows.h>
-#endif
-
 namespace kesta::crosscheck
 {
-namespace
-{
-// The framework schedules its Windows repaints on the display's vertical blank, which Wine does not
-// report: under Wine a window would keep showing its first paint. Asking the system to redraw the
-// window with its child windows (the module's editor) paints what the editor shows now.
-void redrawNow (juce::Component& window)
-{
-#if JUCE_WINDOWS
-    if (auto* peer = window.getPeer())
-        RedrawWindow ((HWND) peer->getNativeHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-#else
-    juce::ignoreUnused (window);
-#endif
-}
-} // namespace
-
 int runEditorSession (juce::AudioPluginInstance& plugin, const juce::File& readyFile, const juce::File& releaseFile)
 {
     if (! plugin.hasEditor())
@@ -46,13 +26,14 @@ int runEditorSession (juce::AudioPluginInstance& plugin, const juce::File& ready
     window.setTopLeftPosition (64, 64);
     window.setVisible (true);
 
+    // Nothing here asks the window to redraw, as no DAW does: the screenshots show what the editor
+    // painted by itself.
     const auto deadline = juce::Time::getMillisecondCounter() + 60000;
     juce::uint32 showingSince = 0;
     bool reported = false;
     while (juce::Time::getMillisecondCounter() < deadline && ! (reported && releaseFile.exists()))
     {
         settle (50);
-        redrawNow (window);
         if (reported || ! editor->isShowing())
             continue;
         const auto now = juce::Time::getMillisecondCounter();

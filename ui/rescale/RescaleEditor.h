@@ -1,8 +1,10 @@
 // The host's editor object: wraps a fixed-size product editor in a scaled surface offered at four
-// sizes, forwards the host's editor questions to it and keeps its host context current.
+// sizes, forwards the host's editor questions to it, keeps its host context current and keeps it painting
+// where the display reports no vertical blanks.
 #pragma once
 
 #include "ui/rescale/Surface.h"
+#include "ui/rescale/VBlankFallback.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,6 +30,7 @@ private:
     juce::AudioProcessorEditor* getContentEditor() const;
 
     Surface surface;
+    VBlankFallback vBlankFallback { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
