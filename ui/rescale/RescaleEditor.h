@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/rescale/Surface.h"
+#include "ui/rescale/WindowInputGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,6 +17,7 @@ public:
     ~Editor() override;
 
     void resized() override;
+    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component& component) override;
     void setControlHighlight (juce::AudioProcessorEditor::ParameterControlHighlightInfo info) override;
     bool supportsHostMIDIControllerPresence (bool hostMIDIControllerIsAvailable) override;
@@ -28,6 +30,7 @@ private:
     juce::AudioProcessorEditor* getContentEditor() const;
 
     Surface surface;
+    WindowInputGuard inputGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
