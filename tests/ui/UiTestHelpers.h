@@ -1,5 +1,5 @@
 // Small helpers shared by the toolkit tests: painting a component into an image, reading pixels,
-// and making mouse events for handlers that are called directly.
+// making mouse events for handlers that are called directly, and finding seams between joined shapes.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,5 +48,33 @@ inline juce::Colour mostChangedPixel (const juce::Image& without, const juce::Im
             }
         }
     return found;
+}
+
+// Where on a picture a joined pair does not read as one: the lines of pixels across the pair's shared
+// edge (the lines of 'along') that do not keep, across it, the colour they have 'reach' before it.
+inline juce::StringArray seamsAcross (const juce::Image& picture, const juce::String& pair, float edge,
+                                      bool edgeIsVertical, juce::Range<int> along, float reach)
+{
+    juce::StringArray seams;
+    const auto before = juce::roundToInt (edge - reach), after = juce::roundToInt (edge + reach);
+    for (auto line = along.getStart(); line < along.getEnd(); ++line)
+    {
+        const auto pixel = [&] (int across) {
+            return edgeIsVertical ? picture.getPixelAt (across, line) : picture.getPixelAt (line, across);
+        };
+        const auto expected = pixel (before);
+        for (auto across = before + 1; across <= after; ++across)
+        {
+            const auto shown = pixel (across);
+            if (std::abs (shown.getRed() - expected.getRed()) > 3 || std::abs (shown.getGreen() - expected.getGreen()) > 3
+                || std::abs (shown.getBlue() - expected.getBlue()) > 3)
+            {
+                seams.add (pair + ": " + shown.toDisplayString (false) + " at " + juce::String (across) + " across line "
+                           + juce::String (line) + ", " + expected.toDisplayString (false) + " beside it");
+                break;
+            }
+        }
+    }
+    return seams;
 }
 } // namespace kesta::test

@@ -1,6 +1,7 @@
 // The bar button: looks, hover animation, right press and painting.
 #include "ui/widgets/BarButton.h"
 
+#include "ui/rescale/PixelGrid.h"
 #include "ui/style/ToolkitClock.h"
 
 #include <cmath>
@@ -155,9 +156,54 @@ juce::Path BarButton::makeShape (juce::Rectangle<float> area, float radius) cons
     return path;
 }
 
+juce::Rectangle<float> BarButton::getShapeArea (juce::Graphics& g) const
+{
+    auto area = getLocalBounds().toFloat();
+    const auto* parent = getParentComponent();
+    if (parent == nullptr)
+        return area;
+
+    // A straight side against a neighbour is the seam of a joined bar. Between pixels (75 or 150 %)
+    // both neighbours would soften their shared edge and the background would show through the
+    // pixels they share: the side goes to the nearest pixel boundary instead, the same one for both.
+    const bool squareLeft = ! hasRoundedCorners() || ! (roundTopLeft || roundBottomLeft);
+    const bool squareRight = ! hasRoundedCorners() || ! (roundTopRight || roundBottomRight);
+    const bool squareTop = ! hasRoundedCorners() || ! (roundTopLeft || roundTopRight);
+    const bool squareBottom = ! hasRoundedCorners() || ! (roundBottomLeft || roundBottomRight);
+    bool joinedLeft = false, joinedRight = false, joinedTop = false, joinedBottom = false;
+    const auto bounds = getBounds();
+    for (const auto* sibling : parent->getChildren())
+    {
+        if (sibling == this || ! sibling->isVisible())
+            continue;
+        const auto other = sibling->getBounds();
+        const bool besides = other.getY() < bounds.getBottom() && other.getBottom() > bounds.getY();
+        const bool aboveOrBelow = other.getX() < bounds.getRight() && other.getRight() > bounds.getX();
+        joinedLeft |= squareLeft && besides && other.getRight() == bounds.getX();
+        joinedRight |= squareRight && besides && other.getX() == bounds.getRight();
+        joinedTop |= squareTop && aboveOrBelow && other.getBottom() == bounds.getY();
+        joinedBottom |= squareBottom && aboveOrBelow && other.getY() == bounds.getBottom();
+    }
+    if (! (joinedLeft || joinedRight || joinedTop || joinedBottom))
+        return area;
+
+    // Snapped in the parent's coordinates, so that both neighbours compute the very same boundary.
+    const sarnRescale::PixelGrid grid (*this, g);
+    const auto x = (float) getX(), y = (float) getY();
+    if (joinedLeft)
+        area.setLeft (grid.snapX (*parent, x) - x);
+    if (joinedRight)
+        area.setRight (grid.snapX (*parent, (float) getRight()) - x);
+    if (joinedTop)
+        area.setTop (grid.snapY (*parent, y) - y);
+    if (joinedBottom)
+        area.setBottom (grid.snapY (*parent, (float) getBottom()) - y);
+    return area;
+}
+
 void BarButton::fillShape (juce::Graphics& g, juce::Colour colour) const
 {
-    const auto bounds = getLocalBounds().toFloat();
+    const auto bounds = getShapeArea (g);
     g.setColour (colour);
     if (hasRoundedCorners())
         g.fillPath (makeShape (bounds, cornerRadius));

@@ -66,6 +66,8 @@ protected:
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
 
 private:
+    // The filled area: the bounds, with sides that meet a neighbour put on a pixel boundary.
+    juce::Rectangle<float> getShapeArea (juce::Graphics& g) const;
     void fillShape (juce::Graphics& g, juce::Colour colour) const;
     juce::Path makeShape (juce::Rectangle<float> area, float radius) const;
     bool getBoolProperty (const juce::Identifier& name) const;

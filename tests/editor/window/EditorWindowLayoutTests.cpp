@@ -1,7 +1,11 @@
 // The product editor in a real window at its opening: its size through the wrapper, the fixed layout
 // of every control, the stacking of the top bar's seams and of a dialog, what the X display really
-// shows (kept as a screenshot under the build folder), the live slot's highlight and the bypass veil.
+// shows (kept as screenshots under the build folder), joined buttons without a seam at every size,
+// the live slot's highlight and the bypass veil.
 #include "EditorWindowFixture.h"
+
+#include "ui/UiTestHelpers.h"
+#include "ui/dialog/SarnStateMenu.h"
 
 #include <cstdlib>
 
@@ -137,6 +141,19 @@ double meanChannelDifference (const juce::Image& a, const juce::Image& b)
         }
     return sum / (3.0 * a.getWidth() * a.getHeight());
 }
+
+// The window's picture once it shows what the wrapper paints (the framework's first paint reaches
+// the server a little after mapping), kept under the given name; the last capture when it never does.
+juce::Image settledPicture (EditorWindow& open, const juce::String& fileName)
+{
+    juce::Image shown;
+    waitUntil ([&] {
+        const auto painted = open.getWrapper().createComponentSnapshot (open.getWrapper().getLocalBounds());
+        shown = juce::ImageFileFormat::loadFrom (captureWindow (open.window, fileName));
+        return shown.getBounds() == painted.getBounds() && meanChannelDifference (shown, painted) < 1.0;
+    });
+    return shown;
+}
 } // namespace
 
 TEST (EditorWindowLayout, OpensAtItsDesignSizeWithEveryControlInItsPlace)
@@ -210,6 +227,74 @@ TEST (EditorWindowLayout, TheDisplayShowsWhatTheEditorPaintsAndTheScreenshotIsKe
         return difference < 1.0;
     });
     EXPECT_TRUE (shownOnScreen) << "mean difference per channel " << difference;
+}
+
+// At 75 and 150 % the shared edges of joined buttons fall between pixels: "<", the name and ">",
+// A and B, and the rows of the slot menu. Each size is the remembered one, so the window opens at it.
+TEST (EditorWindowLayout, JoinedButtonsShowNoSeamAtAnySize)
+{
+    const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                              .getChildFile ("sarnworks")
+                              .getChildFile ("Rescale-KESTA.settings");
+    const juce::ScopeGuard forgetTheSize { [&settings] { settings.deleteFile(); } };
+    KestaAudioProcessor processor;
+    for (const auto percent : sarnRescale::percentOptions)
+    {
+        SCOPED_TRACE (juce::String (percent) + " %");
+        ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settings.replaceWithText ("<PROPERTIES><VALUE name=\"percent\" val=\"" + juce::String (percent)
+                                               + "\"/></PROPERTIES>"));
+        EditorWindow open (processor);
+        ASSERT_TRUE (open.waitUntilShowing());
+        ASSERT_TRUE (waitUntil ([&] { return open.getWrapper().getSurface().getConfirmedPercent() == percent; }));
+        auto& editor = open.editor();
+        const auto scale = (float) percent / 100.0f;
+        const auto onPicture = [&open] (juce::Component& c) {
+            return open.getWrapper().getLocalArea (&c, c.getLocalBounds().toFloat());
+        };
+
+        juce::StringArray seams;
+        // The bar as it opens, then lit as while the preset menu is open (the seams then showed darker),
+        // across its whole height, its softened top and bottom lines and one beyond included.
+        BarButton* presetBar[] { &Access::prevPresetButton (editor), &Access::presetDisplay (editor),
+                                 &Access::nextPresetButton (editor) };
+        for (const auto hover : { 0.0f, 1.0f })
+        {
+            for (auto* button : presetBar)
+                button->animateHoverTo (hover);
+            ASSERT_TRUE (waitUntil ([&] { return ! presetBar[0]->isTimerRunning(); }));
+            const auto shot = settledPicture (open, "editor-window-" + juce::String (percent)
+                                                        + (hover > 0.0f ? "-lit.png" : ".png"));
+            ASSERT_EQ (shot.getWidth(), 752 * percent / 100);
+            const std::pair<const char*, BarButton*> joins[] { { "< and the name", presetBar[0] },
+                                                               { "the name and >", presetBar[1] },
+                                                               { "A and B", &Access::slotAButton (editor) } };
+            for (const auto& [name, left] : joins)
+            {
+                const auto area = onPicture (*left);
+                const juce::Range<int> lines ((int) std::floor (area.getY()) - 1, (int) std::ceil (area.getBottom()) + 1);
+                seams.addArray (seamsAcross (shot, name, area.getRight(), true, lines, 6.0f * scale));
+            }
+        }
+
+        editor.showStateMenu (0, Access::slotAButton (editor));
+        auto* box = Access::stateMenu (editor);
+        ASSERT_NE (box, nullptr);
+        auto* menu = dynamic_cast<SarnDialog::SarnStateMenu*> (box->getChildComponent (0));
+        ASSERT_NE (menu, nullptr);
+        ASSERT_TRUE (waitUntil ([box] { return box->getAlpha() == 1.0f; }));
+        const auto withMenu = settledPicture (open, "editor-window-" + juce::String (percent) + "-slot-menu.png");
+        // Along the rows' left ends, before their text.
+        BarButton* rows[] { &menu->getFirstRow(), &menu->getCopyRow(), &menu->getPasteRow(), &menu->getResetRow() };
+        for (size_t i = 0; i + 1 < std::size (rows); ++i)
+        {
+            const auto area = onPicture (*rows[i]);
+            const juce::Range<int> lines ((int) std::ceil (area.getX()), (int) std::floor (area.getX() + 14.0f * scale));
+            seams.addArray (seamsAcross (withMenu, rows[i]->getButtonText() + " and the row below", area.getBottom(),
+                                         false, lines, 6.0f * scale));
+        }
+        EXPECT_EQ (seams.joinIntoString ("\n"), "");
+    }
 }
 
 TEST (EditorWindowLayout, SlotBLiveAtOpeningIsHighlightedAndANot)

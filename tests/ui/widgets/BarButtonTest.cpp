@@ -1,5 +1,5 @@
 // The bar button: fills and text colours of each look, the hover animation, the right press, the
-// hover lock and the corner flags.
+// hover lock, the corner flags and the seam of joined buttons at fractional scales.
 #include "ui/widgets/BarButton.h"
 
 #include "ui/UiTestHelpers.h"
@@ -253,6 +253,51 @@ TEST (BarButtonShape, CornerFlagsChooseWhichCornersAreRounded)
             else
                 EXPECT_GE (pixel.getAlpha(), 250) << "corner " << i; // square: joins flush with a neighbour
         }
+    }
+}
+
+// Shared edges that fall between pixels at 75 and 150 % (x 45 and y 43 here): the two buttons still
+// meet as one bar, with no line of the background and no doubled edge along the seam.
+TEST (BarButtonShape, JoinedButtonsMeetWithoutASeamAtEveryScale)
+{
+    struct White : juce::Component
+    {
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+    } parent;
+    parent.setSize (200, 90);
+    BarButton left ({}, makeMontserratMediumFont (16.0f)), right ({}, makeMontserratMediumFont (16.0f)),
+        upper ({}, makeMontserratMediumFont (16.0f)), lower ({}, makeMontserratMediumFont (16.0f));
+    for (auto* button : { &left, &right, &upper, &lower })
+    {
+        button->setBarStyle();
+        parent.addAndMakeVisible (*button);
+    }
+    left.setRoundedCorners (true, false, true, false);
+    left.setBounds (11, 15, 34, 34);
+    right.setRoundedCorners (false, true, false, true);
+    right.setBounds (45, 15, 34, 34);
+    upper.setRoundedCorners (true, true, false, false);
+    upper.setBounds (100, 11, 80, 32);
+    lower.setRoundedCorners (false, false, true, true);
+    lower.setBounds (100, 43, 80, 32);
+
+    for (const auto scale : { 0.75f, 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        juce::Image image (juce::Image::ARGB, juce::roundToInt (200 * scale), juce::roundToInt (90 * scale), true);
+        {
+            juce::Graphics g (image);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            parent.paintEntireComponent (g, false);
+        }
+        // Along the whole edge, the softened outer lines and one beyond included.
+        auto seams = kesta::test::seamsAcross (image, "side by side", 45 * scale, true,
+                                               { (int) std::floor (15 * scale) - 1, (int) std::ceil (49 * scale) + 1 },
+                                               6 * scale);
+        seams.addArray (kesta::test::seamsAcross (
+            image, "one above the other", 43 * scale, false,
+            { (int) std::floor (100 * scale) - 1, (int) std::ceil (180 * scale) + 1 }, 6 * scale));
+        EXPECT_EQ (seams.joinIntoString ("\n"), "");
     }
 }
 
