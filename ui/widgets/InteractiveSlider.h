@@ -4,6 +4,7 @@
 
 #include "ui/style/Fonts.h"
 #include "ui/widgets/DeferredInlineEditors.h"
+#include "ui/widgets/FocusReclaimingTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,7 +19,7 @@ public:
     {
     public:
         /** A text editor whose Return runs onReturn instead of the usual asynchronous command. */
-        class InlineConfirmTextEditor : public juce::TextEditor
+        class InlineConfirmTextEditor : public SarnUI::FocusReclaimingTextEditor
         {
         public:
             void returnPressed() override;
