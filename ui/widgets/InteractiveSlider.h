@@ -31,9 +31,17 @@ public:
         ~InlineEditLabel() override;
 
         juce::TextEditor* createEditorComponent() override;
+        /** Keeps the field open when the focus went to the host's window or nowhere: only a focus
+            taken by another part of the editor closes it, as the framework's label would. */
+        void textEditorTextChanged (juce::TextEditor& editorThatChanged) override;
+        /** Keys that reach the label, as the modal component, while its field lacks the focus. */
+        bool keyPressed (const juce::KeyPress& key) override;
 
         juce::Colour textColour;
         SarnFontOptions fontOptions;
+
+    private:
+        bool focusIsElsewhereInThisWindow() const;
     };
 
     struct TypedNumber
