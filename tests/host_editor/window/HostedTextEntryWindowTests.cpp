@@ -148,7 +148,8 @@ TEST_F (HostedTextEntry, SavePresetNameFieldTakesTheTypedName)
     click (presetDisplayCentre);
     ASSERT_TRUE (waitForEditorFocus());
     const auto menu = onScreen (savePresetRow);
-    ASSERT_TRUE (xdotool ("mousemove " + juce::String (menu.x) + " " + juce::String (menu.y) + " click --repeat 60 --delay 5 5"));
+    ASSERT_TRUE (xdotool ("mousemove " + juce::String (menu.x) + " " + juce::String (menu.y)
+                          + " click --repeat 60 --delay 5 5"));
     hostTakesTheFocus();
     click (savePresetRow);
     typeAndReturn ("Dark Mix");

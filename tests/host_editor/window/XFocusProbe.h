@@ -19,17 +19,16 @@ public:
         library = dlopen ("libX11.so.6", RTLD_NOW);
         if (library == nullptr)
             return;
-        openDisplay = reinterpret_cast<void* (*) (const char*)> (dlsym (library, "XOpenDisplay"));
-        closeDisplay = reinterpret_cast<int (*) (void*)> (dlsym (library, "XCloseDisplay"));
-        getInputFocus = reinterpret_cast<int (*) (void*, Window*, int*)> (dlsym (library, "XGetInputFocus"));
-        setInputFocus = reinterpret_cast<int (*) (void*, Window, int, unsigned long)> (dlsym (library, "XSetInputFocus"));
-        sync = reinterpret_cast<int (*) (void*, int)> (dlsym (library, "XSync"));
-        rootWindow = reinterpret_cast<Window (*) (void*)> (dlsym (library, "XDefaultRootWindow"));
-        translateCoordinates = reinterpret_cast<int (*) (void*, Window, Window, int, int, int*, int*, Window*)> (
-            dlsym (library, "XTranslateCoordinates"));
-        queryTree = reinterpret_cast<int (*) (void*, Window, Window*, Window*, Window**, unsigned int*)> (
-            dlsym (library, "XQueryTree"));
-        freeMemory = reinterpret_cast<int (*) (void*)> (dlsym (library, "XFree"));
+        openDisplay = symbol<void*(const char*)> ("XOpenDisplay");
+        closeDisplay = symbol<int (void*)> ("XCloseDisplay");
+        getInputFocus = symbol<int (void*, Window*, int*)> ("XGetInputFocus");
+        setInputFocus = symbol<int (void*, Window, int, unsigned long)> ("XSetInputFocus");
+        sync = symbol<int (void*, int)> ("XSync");
+        rootWindow = symbol<Window (void*)> ("XDefaultRootWindow");
+        translateCoordinates =
+            symbol<int (void*, Window, Window, int, int, int*, int*, Window*)> ("XTranslateCoordinates");
+        queryTree = symbol<int (void*, Window, Window*, Window*, Window**, unsigned int*)> ("XQueryTree");
+        freeMemory = symbol<int (void*)> ("XFree");
         if (openDisplay != nullptr && closeDisplay != nullptr && getInputFocus != nullptr && setInputFocus != nullptr
             && sync != nullptr && rootWindow != nullptr && translateCoordinates != nullptr && queryTree != nullptr
             && freeMemory != nullptr)
@@ -93,6 +92,12 @@ public:
     }
 
 private:
+    template <typename Function>
+    Function* symbol (const char* name) const
+    {
+        return reinterpret_cast<Function*> (dlsym (library, name));
+    }
+
     void* library = nullptr;
     void* display = nullptr;
     void* (*openDisplay) (const char*) = nullptr;
