@@ -5,6 +5,7 @@
 #include "ui/dialog/ModalMessageLabel.h"
 #include "ui/style/SarnLookAndFeels.h"
 #include "ui/widgets/BarButton.h"
+#include "ui/widgets/FocusReclaimingTextEditor.h"
 
 #include <functional>
 
@@ -47,7 +48,7 @@ public:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConfirmContent)
 };
 
-class SarnDialogTextEditor : public juce::TextEditor
+class SarnDialogTextEditor : public SarnUI::FocusReclaimingTextEditor
 {
 public:
     // Runs in place of the plain Return handling. It must not delete this editor: the framework's

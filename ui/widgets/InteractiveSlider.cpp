@@ -50,6 +50,42 @@ InteractiveSlider::InlineEditLabel::~InlineEditLabel()
     onEditorHide = nullptr;
 }
 
+bool InteractiveSlider::InlineEditLabel::focusIsElsewhereInThisWindow() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* peer = getPeer();
+    if (focused == nullptr || peer == nullptr || ! peer->isFocused())
+        return false;
+
+    auto* window = getTopLevelComponent();
+    return (focused == window || window->isParentOf (focused)) && ! isParentOf (focused);
+}
+
+void InteractiveSlider::InlineEditLabel::textEditorTextChanged (juce::TextEditor& editorThatChanged)
+{
+    // The framework's label closes its field as soon as the field changes or loses the focus while the
+    // label lacks it: also when the host's window took the focus, or keys passed on changed the text.
+    if (focusIsElsewhereInThisWindow())
+        juce::Label::textEditorTextChanged (editorThatChanged);
+}
+
+bool InteractiveSlider::InlineEditLabel::keyPressed (const juce::KeyPress& key)
+{
+    // While the field is open the label is the modal component, so the keys this window gets without
+    // the field holding the focus come here; keys meant for another window go on as before.
+    auto* field = getCurrentTextEditor();
+    if (field == nullptr || field->hasKeyboardFocus (false))
+        return false;
+
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* window = getTopLevelComponent();
+    if (focused != nullptr && focused != window && ! window->isParentOf (focused))
+        return false;
+
+    field->grabKeyboardFocus();
+    return field->keyPressed (key);
+}
+
 juce::TextEditor* InteractiveSlider::InlineEditLabel::createEditorComponent()
 {
     auto* textEditor = new InlineConfirmTextEditor();

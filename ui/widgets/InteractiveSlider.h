@@ -4,6 +4,7 @@
 
 #include "ui/style/Fonts.h"
 #include "ui/widgets/DeferredInlineEditors.h"
+#include "ui/widgets/FocusReclaimingTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,7 +19,7 @@ public:
     {
     public:
         /** A text editor whose Return runs onReturn instead of the usual asynchronous command. */
-        class InlineConfirmTextEditor : public juce::TextEditor
+        class InlineConfirmTextEditor : public SarnUI::FocusReclaimingTextEditor
         {
         public:
             void returnPressed() override;
@@ -30,9 +31,17 @@ public:
         ~InlineEditLabel() override;
 
         juce::TextEditor* createEditorComponent() override;
+        /** Keeps the field open when the focus went to the host's window or nowhere: only a focus
+            taken by another part of the editor closes it, as the framework's label would. */
+        void textEditorTextChanged (juce::TextEditor& editorThatChanged) override;
+        /** Keys that reach the label, as the modal component, while its field lacks the focus. */
+        bool keyPressed (const juce::KeyPress& key) override;
 
         juce::Colour textColour;
         SarnFontOptions fontOptions;
+
+    private:
+        bool focusIsElsewhereInThisWindow() const;
     };
 
     struct TypedNumber
