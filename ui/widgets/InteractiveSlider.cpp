@@ -174,6 +174,18 @@ void InteractiveSlider::mouseDrag (const juce::MouseEvent& e)
         juce::Slider::mouseDrag (withDragShift (e));
 }
 
+// A parameter attachment hands the knob whatever a host sent, NaN included, even where the parameter
+// ignored it. A slider holding NaN can be neither drawn nor dragged, and its value object, which never
+// finds NaN equal to itself, posts change messages without end.
+void InteractiveSlider::valueChanged()
+{
+    const auto value = getValue();
+    if (std::isfinite (value))
+        lastFiniteValue = value;
+    else
+        setValue (lastFiniteValue, juce::dontSendNotification);
+}
+
 void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
 {
     juce::Slider::mouseUp (withDragShift (e));

@@ -500,6 +500,19 @@ TEST_F (InlineEditHostTest, EscapeLeavesAChangeMadeWhileTheFieldWasOpen)
     EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.9f);
 }
 
+// A host may send NaN, which the attachment passes on as it is.
+TEST_F (InlineEditHostTest, ANonFiniteHostValueLeavesTheKnobOnItsLastValue)
+{
+    const auto before = slider.getValue();
+    parameter.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ (slider.getValue(), before);
+
+    pumpMessages(); // a slider left at NaN would post change messages without end here
+    typeAndReturn ("60");
+    EXPECT_FLOAT_EQ (parameter.getValue(), 0.6f);
+    EXPECT_NEAR (slider.getValue(), 0.6, 1.0e-6);
+}
+
 TEST_F (InlineEditTest, DestroyingTheSliderWhileEditingIsClean)
 {
     auto owned = std::make_unique<InteractiveSlider>();
