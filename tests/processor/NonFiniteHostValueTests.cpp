@@ -2,20 +2,18 @@
 // written from it. (Through the built module: tests/host/HostStateRoundTripTests.cpp.)
 #include "processor/KestaAudioProcessor.h"
 #include "processor/SlotTreeHelpers.h"
+#include "support/NonFiniteValues.h"
 #include "support/ParameterStateHost.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
+using kesta::test::infinity;
+using kesta::test::notANumber;
 using kesta::test::plainValue;
 using kesta::test::setPlainValue;
 
 namespace
 {
-constexpr float hostNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float hostInfinity = std::numeric_limits<float>::infinity();
-
 TEST (NonFiniteHostValue, EveryParameterKeepsItsValueAndTheStateStaysWhole)
 {
     kesta::test::ParameterStateHost host;
@@ -27,7 +25,7 @@ TEST (NonFiniteHostValue, EveryParameterKeepsItsValueAndTheStateStaysWhole)
     const auto before = kesta::test::snapshotParameters (host.apvts);
     const auto stateBefore = host.apvts.copyState().toXmlString();
 
-    for (const auto written : { hostNaN, hostInfinity, -hostInfinity })
+    for (const auto written : { notANumber, infinity, -infinity })
         for (auto* id : ParameterIds::all)
             host.apvts.getParameter (id)->setValueNotifyingHost (written);
 
@@ -40,7 +38,7 @@ TEST (NonFiniteHostValue, ASlotSwitchedAwayFromAndAUserPresetSavedHoldTheKeptVal
 {
     KestaAudioProcessor processor;
     setPlainValue (processor.apvts, ParameterIds::sculpt, 25.0f);
-    processor.apvts.getParameter (ParameterIds::sculpt)->setValueNotifyingHost (hostNaN);
+    processor.apvts.getParameter (ParameterIds::sculpt)->setValueNotifyingHost (notANumber);
     EXPECT_FLOAT_EQ (plainValue (processor.apvts, ParameterIds::sculpt), 25.0f);
 
     juce::String reference, path;

@@ -24,7 +24,7 @@ double truncateToHundredths (double value)
     return std::trunc (hundredths) / 100.0;
 }
 
-juce::String withoutNegativeZero (const juce::String& text)
+juce::String withoutNegativeZeroText (const juce::String& text)
 {
     return text == "-0.00" ? juce::String ("0.00") : text;
 }
@@ -249,7 +249,7 @@ void InteractiveSlider::paint (juce::Graphics& g)
 
     g.setColour (textColour.withAlpha ((juce::uint8) alpha));
     g.setFont (getValueFont().toFont());
-    g.drawText (withoutNegativeZero (getTextFromValue (getValue())), getLocalBounds(), juce::Justification::centred,
+    g.drawText (withoutNegativeZeroText (getTextFromValue (getValue())), getLocalBounds(), juce::Justification::centred,
                 false);
 }
 
@@ -277,7 +277,7 @@ juce::String InteractiveSlider::getTextFromValue (double value)
         text = std::isfinite (scaled) ? juce::String ((juce::int64) std::llround (juce::jlimit (-9.0e18, 9.0e18, scaled)))
                                       : juce::String (scaled);
     else
-        text = withoutNegativeZero (juce::String (scaled, 2));
+        text = withoutNegativeZeroText (juce::String (scaled, 2));
 
     const auto suffix = getTextValueSuffix();
     return suffix.isNotEmpty() ? text + suffix : text;
