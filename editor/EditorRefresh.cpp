@@ -3,12 +3,10 @@
 #include "editor/KestaAudioProcessorEditor.h"
 
 #include "editor/ButtonStates.h"
-#include "ui/style/ToolkitClock.h"
+#include "editor/EditorClock.h"
 
 namespace
 {
-juce::uint32 nowMs() noexcept { return sarnworks::ui::ToolkitClock::getMillisecondCounter(); }
-
 float rawValue (juce::AudioProcessorValueTreeState& state, const char* parameterID)
 {
     auto* value = state.getRawParameterValue (parameterID);

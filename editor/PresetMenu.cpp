@@ -2,17 +2,15 @@
 // close operations of both call-out menus (which any thread may call).
 #include "editor/KestaAudioProcessorEditor.h"
 
+#include "editor/EditorClock.h"
 #include "editor/PresetMenuRows.h"
 #include "ui/dialog/PresetCalloutContent.h"
-#include "ui/style/ToolkitClock.h"
 
 namespace
 {
 constexpr int callOutFadeMs = 250;
 constexpr juce::uint32 reopenBlockMs = 220;
 const juce::Identifier menuHoverLock ("menuHoverLock");
-
-juce::uint32 nowMs() noexcept { return sarnworks::ui::ToolkitClock::getMillisecondCounter(); }
 
 juce::ComponentAnimator& desktopAnimator() { return juce::Desktop::getInstance().getAnimator(); }
 } // namespace

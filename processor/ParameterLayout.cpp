@@ -2,6 +2,8 @@
 // locale: a host running with a comma decimal separator still sees "1.50 dB".
 #include "processor/ParameterLayout.h"
 
+#include "processor/FiniteValueParameter.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -135,6 +137,15 @@ std::unique_ptr<juce::AudioParameterBool> makeOnOffParameter (const char* id, in
     return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint }, name, false, attributes);
 }
 
+// Every parameter of the layout is held by a guard that ignores non-finite values from a host.
+template <typename... Parameters>
+std::unique_ptr<juce::AudioProcessorParameterGroup> makeGroup (const char* id, const char* name,
+                                                              std::unique_ptr<Parameters>... parameters)
+{
+    return std::make_unique<juce::AudioProcessorParameterGroup> (
+        id, name, "/", std::make_unique<FiniteValueParameter> (std::move (parameters))...);
+}
+
 std::unique_ptr<juce::AudioParameterFloat> makeCharacterParameter (const char* id, const char* name)
 {
     return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 0 }, name,
@@ -242,10 +253,8 @@ std::unique_ptr<juce::AudioParameterChoice> makeClipModeParameter (const juce::S
 
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
 {
-    using Group = juce::AudioProcessorParameterGroup;
-
-    auto general = std::make_unique<Group> (
-        "general", "General", "/",
+    auto general = makeGroup (
+        "general", "General",
         makeOnOffParameter (ParameterIds::bypassOn, 0, "Bypass"),
         std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { ParameterIds::outputGain, 0 }, "Output", juce::NormalisableRange<float> (-24.0f, 24.0f), 0.0f,
@@ -257,8 +266,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
             floatAttributes (
                 "%", [] (float v, int) { return formatWhole (v) + "%"; }, parsePercent)));
 
-    auto advanced = std::make_unique<Group> (
-        "advanced", "Advanced", "/",
+    auto advanced = makeGroup (
+        "advanced", "Advanced",
         std::make_unique<juce::AudioParameterFloat> (
             juce::ParameterID { ParameterIds::outLowCutFreq, 0 }, "HPF", makeOutLowCutRange(), lowCutOffHz,
             floatAttributes (
@@ -289,10 +298,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                 "ms", [] (float v, int) { return formatWithTwoDecimals (v) + " ms"; },
                 [] (const juce::String& text) { return parseNumber (text); })));
 
-    auto character = std::make_unique<Group> ("character", "Character", "/",
-                                              makeCharacterParameter (ParameterIds::slam, "SLAM"),
-                                              makeCharacterParameter (ParameterIds::attitude, "ATTITUDE"),
-                                              makeCharacterParameter (ParameterIds::sculpt, "SCULPT"));
+    auto character = makeGroup ("character", "Character", makeCharacterParameter (ParameterIds::slam, "SLAM"),
+                                makeCharacterParameter (ParameterIds::attitude, "ATTITUDE"),
+                                makeCharacterParameter (ParameterIds::sculpt, "SCULPT"));
 
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
     layout.add (std::move (general), std::move (advanced), std::move (character));

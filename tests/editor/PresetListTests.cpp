@@ -4,6 +4,7 @@
 #include "editor/PresetList.h"
 
 #include "editor/PresetListFolder.h"
+#include "support/JoinedText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,11 @@
 #include <filesystem>
 
 using kesta::test::idsOf;
+using kesta::test::joined;
 using kesta::test::scanPresetFolder;
 
 namespace
 {
-std::string joined (const juce::StringArray& items) { return items.joinIntoString (" | ").toStdString(); }
-
 const juce::StringArray caseFolderOrder { "Bass/Kick 9", "Bass/Kick 10",   "Default",   "Factory/alpha",
                                           "Factory/Default", "Factory/Zeta", "Old",    "Tape.sarn.sarn",
                                           "User/Mine",   "User/Sub/Deep" };

@@ -3,8 +3,11 @@
 // reference loads all agree, or the name is refused and nothing is written.
 #include "editor/HeadlessEditor.h"
 #include "presets/PresetNames.h"
+#include "support/JoinedText.h"
 
 #include <gtest/gtest.h>
+
+using kesta::test::joined;
 
 namespace
 {
@@ -17,7 +20,6 @@ juce::StringArray userFiles (const juce::File& presetsRoot)
     return files;
 }
 
-std::string joined (const juce::StringArray& items) { return items.joinIntoString (" | ").toStdString(); }
 } // namespace
 
 TEST (EditorPresetSave, TheNameTypedTheFileWrittenAndTheFileLoadedAgree)

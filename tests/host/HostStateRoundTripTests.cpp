@@ -195,3 +195,86 @@ TEST (HostState, AChunkThatIsNotOursChangesNothing)
     EXPECT_EQ (after, before);
     EXPECT_EQ (valueText (*plugin, "SLAM"), "25.00%");
 }
+
+namespace
+{
+// Everything a saved chunk holds as text: its attributes and both slots' decoded states (the slots'
+// base-64 text itself is left out, where any letters may occur).
+juce::String chunkAndSlotTexts (const juce::MemoryBlock& hostState)
+{
+    const auto parts = splitHostState (hostState);
+    if (parts.chunk == nullptr)
+        return "<no chunk>";
+
+    juce::XmlElement outline (*parts.chunk);
+    juce::String slotTexts;
+    for (auto* tag : { "STATE_A", "STATE_B" })
+    {
+        auto* element = outline.getChildByName (tag);
+        if (element == nullptr)
+            continue;
+        juce::MemoryBlock slot;
+        slot.fromBase64Encoding (element->getAllSubText());
+        if (auto slotXml = juce::AudioProcessor::getXmlFromBinary (slot.getData(), (int) slot.getSize()))
+            slotTexts << "\n" << tag << ": " << slotXml->toString();
+        element->deleteAllChildElements();
+    }
+    return outline.toString() + slotTexts;
+}
+
+// The parameter's name, as the host lists it.
+class NonFiniteHostValue : public ::testing::TestWithParam<const char*>
+{
+};
+
+// A host's setValue reaches the plug-in both through the controller and with the next block's
+// parameter changes; the parameter must keep its value on both routes, or the saved project holds a
+// value that no restore accepts. (The controller clamps an infinity to 0..1 before any parameter
+// sees it, so only NaN stays non-finite on both routes.)
+TEST_P (NonFiniteHostValue, NaNLeavesTheParameterAsItWasAndTheProjectRestorable)
+{
+    auto first = loadBuiltModule();
+    ASSERT_NE (first, nullptr);
+
+    // Each value differs from what a parameter would fall to when it took NaN.
+    const std::map<juce::String, float> settings { { "SLAM", 0.8f },         { "ATTITUDE", 0.3f },       { "Mix", 0.4f },
+                                                   { "SCULPT", 0.25f },      { "Phase Flip", 1.0f },     { "Limiter Mode", 1.0f },
+                                                   { "Filter Position", 1.0f }, { "Bypass", 1.0f } };
+    for (const auto& [name, value] : settings)
+    {
+        auto* parameter = findParameter (*first, name);
+        ASSERT_NE (parameter, nullptr) << name;
+        parameter->setValueNotifyingHost (value);
+    }
+    juce::StringArray expectedTexts;
+    for (auto* parameter : first->getParameters())
+        expectedTexts.add (parameter->getCurrentValueAsText());
+
+    first->setPlayConfigDetails (2, 2, 48000.0, 512);
+    first->prepareToPlay (48000.0, 512);
+    runOneBlock (*first);
+    auto* target = findParameter (*first, GetParam());
+    ASSERT_NE (target, nullptr);
+    target->setValue (std::numeric_limits<float>::quiet_NaN());
+    for (int block = 0; block < 4; ++block)
+        runOneBlock (*first);
+    first->releaseResources();
+
+    juce::MemoryBlock saved;
+    first->getStateInformation (saved);
+    const auto savedText = chunkAndSlotTexts (saved);
+    EXPECT_FALSE (savedText.containsIgnoreCase ("nan")) << savedText;
+
+    auto second = loadBuiltModule();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (saved.getData(), (int) saved.getSize());
+    const auto& restored = second->getParameters();
+    ASSERT_EQ (restored.size(), expectedTexts.size());
+    for (int i = 0; i < restored.size(); ++i)
+        EXPECT_EQ (restored[i]->getCurrentValueAsText(), expectedTexts[i]) << restored[i]->getName (64);
+}
+
+INSTANTIATE_TEST_SUITE_P (HostState, NonFiniteHostValue,
+                          ::testing::Values ("SCULPT", "Phase Flip", "Limiter Mode", "Filter Position", "Bypass"),
+                          [] (const auto& testInfo) { return juce::String (testInfo.param).removeCharacters (" ").toStdString(); });
+} // namespace

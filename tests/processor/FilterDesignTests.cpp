@@ -4,16 +4,14 @@
 #include "processor/OutputLimiter.h"
 #include "processor/SmootherTargets.h"
 #include "processor/WetDelay.h"
+#include "support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-namespace
-{
-constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr auto infinity = std::numeric_limits<float>::infinity();
-} // namespace
+using kesta::test::infinity;
+using kesta::test::notANumber;
 
 TEST (OutputFilterCutoffs, SanitiseGivesAUsableFrequencyAndNormaliseTheParameterValue)
 {

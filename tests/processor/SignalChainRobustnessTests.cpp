@@ -1,18 +1,16 @@
 // The chain against bad input: unusable sample rates, low rates, non-finite samples and parameter
 // values, and denormals after loud input.
 #include "ChainTestSupport.h"
+#include "support/NonFiniteValues.h"
 
 #include <gtest/gtest.h>
 
-#include <limits>
-
 using namespace chain_test;
+using kesta::test::infinity;
+using kesta::test::notANumber;
 
 namespace
 {
-constexpr auto notANumber = std::numeric_limits<float>::quiet_NaN();
-constexpr auto infinity = std::numeric_limits<float>::infinity();
-
 void setHighSettings (KestaAudioProcessor& processor)
 {
     setAllParametersToDefaults (processor);

@@ -24,7 +24,7 @@ double truncateToHundredths (double value)
     return std::trunc (hundredths) / 100.0;
 }
 
-juce::String withoutNegativeZero (const juce::String& text)
+juce::String withoutNegativeZeroText (const juce::String& text)
 {
     return text == "-0.00" ? juce::String ("0.00") : text;
 }
@@ -210,6 +210,18 @@ void InteractiveSlider::mouseDrag (const juce::MouseEvent& e)
         juce::Slider::mouseDrag (withDragShift (e));
 }
 
+// A parameter attachment hands the knob whatever a host sent, NaN included, even where the parameter
+// ignored it. A slider holding NaN can be neither drawn nor dragged, and its value object, which never
+// finds NaN equal to itself, posts change messages without end.
+void InteractiveSlider::valueChanged()
+{
+    const auto value = getValue();
+    if (std::isfinite (value))
+        lastFiniteValue = value;
+    else
+        setValue (lastFiniteValue, juce::dontSendNotification);
+}
+
 void InteractiveSlider::mouseUp (const juce::MouseEvent& e)
 {
     juce::Slider::mouseUp (withDragShift (e));
@@ -273,7 +285,7 @@ void InteractiveSlider::paint (juce::Graphics& g)
 
     g.setColour (textColour.withAlpha ((juce::uint8) alpha));
     g.setFont (getValueFont().toFont());
-    g.drawText (withoutNegativeZero (getTextFromValue (getValue())), getLocalBounds(), juce::Justification::centred,
+    g.drawText (withoutNegativeZeroText (getTextFromValue (getValue())), getLocalBounds(), juce::Justification::centred,
                 false);
 }
 
@@ -301,7 +313,7 @@ juce::String InteractiveSlider::getTextFromValue (double value)
         text = std::isfinite (scaled) ? juce::String ((juce::int64) std::llround (juce::jlimit (-9.0e18, 9.0e18, scaled)))
                                       : juce::String (scaled);
     else
-        text = withoutNegativeZero (juce::String (scaled, 2));
+        text = withoutNegativeZeroText (juce::String (scaled, 2));
 
     const auto suffix = getTextValueSuffix();
     return suffix.isNotEmpty() ? text + suffix : text;

@@ -59,6 +59,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 
+    /** Keeps the last finite value when the knob is handed NaN or an infinity. */
+    void valueChanged() override;
+
     double getValueFromText (const juce::String& text) override;
     juce::String getTextFromValue (double value) override;
 
@@ -111,6 +114,7 @@ private:
     double pressProportion = 0.0;
     int activeSensitivity = 0;
     float dragShiftPixels = 0.0f;
+    double lastFiniteValue = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (InteractiveSlider)
 };

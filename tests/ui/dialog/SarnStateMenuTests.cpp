@@ -1,16 +1,14 @@
 // The slot menu: its stacked rows and their look, disabled paste, and actions or dismissals that
 // delete the menu while its row is still handling the click.
+#include "support/WindowWaits.h"
 #include "ui/dialog/SarnStateMenu.h"
 
 #include <gtest/gtest.h>
 
+using kesta::test::pumpMessages;
+
 namespace
 {
-void pumpMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-}
-
 class SlotMenuTest : public ::testing::Test
 {
 protected:
@@ -63,7 +61,7 @@ TEST_F (SlotMenuTest, EachRowRunsItsActionThenAsksForDismissal)
     for (auto* row : { &menu->getFirstRow(), &menu->getCopyRow(), &menu->getPasteRow(), &menu->getResetRow() })
         row->triggerClick();
 
-    pumpMessages();
+    pumpMessages (20);
     EXPECT_EQ (log.joinIntoString (" "), "first dismiss copy dismiss paste dismiss reset dismiss");
 }
 
@@ -74,7 +72,7 @@ TEST_F (SlotMenuTest, DisabledPasteDoesNothing)
     EXPECT_TRUE (menu->getCopyRow().isEnabled());
 
     menu->getPasteRow().triggerClick();
-    pumpMessages();
+    pumpMessages (20);
     EXPECT_TRUE (log.isEmpty());
 }
 
@@ -83,7 +81,7 @@ TEST_F (SlotMenuTest, EmptyActionStillDismisses)
     SarnDialog::SarnStateMenu menu ("Copy B to A", true, nullptr, nullptr, nullptr, nullptr, [this] { log.add ("dismiss"); });
     menu.setSize (160, 128);
     menu.getResetRow().triggerClick();
-    pumpMessages();
+    pumpMessages (20);
     EXPECT_EQ (log.joinIntoString (" "), "dismiss");
 }
 
@@ -100,7 +98,7 @@ TEST_F (SlotMenuTest, AnActionMayDeleteTheMenu)
     menu->setSize (160, 128);
 
     menu->getFirstRow().triggerClick();
-    pumpMessages();
+    pumpMessages (20);
 
     EXPECT_EQ (menu, nullptr);
     EXPECT_EQ (log.joinIntoString (" "), "first") << "no dismissal for a menu that is gone";
@@ -117,7 +115,7 @@ TEST_F (SlotMenuTest, TheDismissalMayDeleteTheMenu)
     menu->setSize (160, 128);
 
     menu->getCopyRow().triggerClick();
-    pumpMessages();
+    pumpMessages (20);
 
     EXPECT_EQ (menu, nullptr);
     EXPECT_EQ (log.joinIntoString (" "), "copy dismiss");

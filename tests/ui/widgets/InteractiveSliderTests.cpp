@@ -3,6 +3,7 @@
 #include "ui/style/ToolkitClock.h"
 #include "ui/widgets/InteractiveSlider.h"
 #include "SyntheticMouse.h"
+#include "support/WindowWaits.h"
 #include "ui/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+
+using kesta::test::pumpMessages;
 
 namespace
 {
@@ -26,11 +29,6 @@ void configure (InteractiveSlider& slider, const SliderSetup& setup)
     slider.getProperties().set ("integerDisplay", setup.integerDisplay);
     slider.getProperties().set ("percentDisplay", setup.percentDisplay);
     slider.setTextValueSuffix (setup.suffix);
-}
-
-void pumpMessages()
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 }
 
 constexpr SliderSetup percentKnob { 0.0, 1.0, true, true, "" };
@@ -356,7 +354,7 @@ TEST_F (InlineEditTest, EscapeWritesNothingAndShowsTheValueTheKnobHoldsNow)
     slider.setValue (0.9, juce::dontSendNotification); // moved by automation meanwhile
 
     textEditor()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages();
+    pumpMessages (30);
 
     EXPECT_FALSE (slider.isEditing());
     EXPECT_EQ (slider.getInlineEditor(), nullptr);
@@ -379,7 +377,7 @@ TEST_F (InlineEditTest, ReturnAppliesAtOnceAndClosesAfterTheKeyHandler)
     EXPECT_EQ (valueChanges, 1);
     EXPECT_NE (textEditor(), nullptr) << "the editor is not deleted inside its own key handler";
 
-    pumpMessages();
+    pumpMessages (30);
 
     EXPECT_FALSE (slider.isEditing());
     EXPECT_EQ (inlineEditorChildren(), 0);
@@ -393,7 +391,7 @@ TEST_F (InlineEditTest, ReturnWithRefusedTextKeepsTheOldValue)
     ASSERT_NE (textEditor(), nullptr);
     textEditor()->setText ("lots", false);
     textEditor()->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    pumpMessages();
+    pumpMessages (30);
 
     EXPECT_DOUBLE_EQ (slider.getValue(), 0.3);
     EXPECT_EQ (valueChanges, 0);
@@ -438,7 +436,7 @@ protected:
         ASSERT_NE (editor, nullptr);
         editor->setText (text, false);
         editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        pumpMessages();
+        pumpMessages (30);
         ASSERT_FALSE (slider.isEditing());
     }
 
@@ -492,12 +490,25 @@ TEST_F (InlineEditHostTest, EscapeLeavesAChangeMadeWhileTheFieldWasOpen)
     log.clear();
 
     slider.getInlineEditor()->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-    pumpMessages();
+    pumpMessages (30);
 
     EXPECT_FALSE (slider.isEditing());
     EXPECT_EQ (hostEvents(), juce::String()) << "nothing is sent to the host";
     EXPECT_FLOAT_EQ (parameter.getValue(), 0.9f);
     EXPECT_DOUBLE_EQ (slider.getValue(), (double) 0.9f);
+}
+
+// A host may send NaN, which the attachment passes on as it is.
+TEST_F (InlineEditHostTest, ANonFiniteHostValueLeavesTheKnobOnItsLastValue)
+{
+    const auto before = slider.getValue();
+    parameter.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    ASSERT_EQ (slider.getValue(), before);
+
+    pumpMessages (30); // a slider left at NaN would post change messages without end here
+    typeAndReturn ("60");
+    EXPECT_FLOAT_EQ (parameter.getValue(), 0.6f);
+    EXPECT_NEAR (slider.getValue(), 0.6, 1.0e-6);
 }
 
 TEST_F (InlineEditTest, DestroyingTheSliderWhileEditingIsClean)
@@ -507,6 +518,6 @@ TEST_F (InlineEditTest, DestroyingTheSliderWhileEditingIsClean)
     owned->mouseDoubleClick (testmouse::event (*owned, { 32.0f, 32.0f }));
     ASSERT_TRUE (owned->isEditing());
     owned.reset();
-    pumpMessages();
+    pumpMessages (30);
 }
 } // namespace
