@@ -50,10 +50,7 @@ int getChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::Strin
     if (parameter == nullptr)
         return 0;
 
-    const auto index = [parameter] {
-        if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (parameter))
-            return juce::roundToInt (choice->getIndex());
-        return juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue()));
-    }();
-    return juce::jlimit (0, 2, index);
+    // The layout's parameters are held by the finite-value guard, never the framework's choice type: a
+    // choice's index is its value through its range.
+    return juce::jlimit (0, 2, juce::roundToInt (parameter->convertFrom0to1 (parameter->getValue())));
 }

@@ -24,5 +24,5 @@ void applyColours (BarButton& button, const ButtonColours& colours);
 // "OFF", "SAFE" or "AGGRO".
 juce::String clipModeText (int index);
 
-// The parameter's choice index (or its value in its range, rounded), limited to 0..2; 0 when missing.
+// The parameter's value in its range, rounded (a choice's index), limited to 0..2; 0 when missing.
 int getChoiceIndex (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID);
