@@ -4,8 +4,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <vector>
-
 namespace kesta::platform
 {
 // The user's application-data folder (Linux: ~/.config; Windows: %APPDATA%), or a test override.
@@ -40,11 +38,6 @@ bool replaceFile (const juce::File& source, const juce::File& target);
 // Opens an http or https page in the user's default browser, never through a shell; any other
 // address is refused. Returns whether the browser was started.
 bool openWebPage (const juce::URL& page);
-
-// Of the given native windows (X11 window ids on Linux), the one the mouse pointer is over now as the
-// window system sees it, with its stacking and overlapping windows; null when it is over none of them.
-// Always null on Windows, where the framework knows where each window really is.
-void* findWindowUnderPointer (const std::vector<void*>& windows);
 
 // Shared by both sides: only plain web addresses may leave the program.
 bool isOpenableWebAddress (const juce::URL& page);

@@ -78,6 +78,4 @@ bool openWebPage (const juce::URL& page)
                                        SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR> (result) > 32;
 }
-
-void* findWindowUnderPointer (const std::vector<void*>&) { return nullptr; }
 } // namespace kesta::platform

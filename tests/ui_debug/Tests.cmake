@@ -5,8 +5,7 @@
 # only in the plain builds.
 if(NOT KESTA_SANITIZE)
     file(GLOB debugRescaleSources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/ui/rescale/*.cpp")
-    list(APPEND debugRescaleSources "${CMAKE_SOURCE_DIR}/ui/style/ToolkitClock.cpp"
-        "${CMAKE_SOURCE_DIR}/platform/linux/PointerWindowLinux.cpp")
+    list(APPEND debugRescaleSources "${CMAKE_SOURCE_DIR}/ui/style/ToolkitClock.cpp")
     set_source_files_properties(${debugRescaleSources} PROPERTIES COMPILE_OPTIONS "${KESTA_WARNINGS}")
 
     add_library(kesta_debug_rescale STATIC ${debugRescaleSources})

@@ -18,8 +18,6 @@ Editor::~Editor() { stopTimer(); }
 
 void Editor::resized() { surface.setBounds (getLocalBounds()); }
 
-void Editor::parentHierarchyChanged() { inputGuard.editorHierarchyChanged(); }
-
 juce::AudioProcessorEditor* Editor::getContentEditor() const
 {
     return dynamic_cast<juce::AudioProcessorEditor*> (surface.getContent());

@@ -1,11 +1,10 @@
 // The host's editor object: wraps a fixed-size product editor in a scaled surface offered at four
-// sizes, forwards the host's editor questions to it, keeps its host context current, keeps it painting
-// where the display reports no vertical blanks and keeps its mouse to its own window.
+// sizes, forwards the host's editor questions to it, keeps its host context current and keeps it
+// painting where the display reports no vertical blanks.
 #pragma once
 
 #include "ui/rescale/Surface.h"
 #include "ui/rescale/VBlankFallback.h"
-#include "ui/rescale/WindowInputGuard.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,7 +18,6 @@ public:
     ~Editor() override;
 
     void resized() override;
-    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component& component) override;
     void setControlHighlight (juce::AudioProcessorEditor::ParameterControlHighlightInfo info) override;
     bool supportsHostMIDIControllerPresence (bool hostMIDIControllerIsAvailable) override;
@@ -33,7 +31,6 @@ private:
 
     Surface surface;
     VBlankFallback vBlankFallback { *this };
-    WindowInputGuard inputGuard { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };
