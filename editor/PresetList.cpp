@@ -175,14 +175,28 @@ juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce
     if (list.empty())
         return {};
 
-    auto found = current.isEmpty() ? -1 : findPresetEntry (list, current, root);
-    // A reference that loads nothing here, written where file names ignore case, still finds its neighbours.
-    if (found < 0 && current.isNotEmpty())
-        found = indexOfFirstEntry (list, [&current] (const PresetListEntry& e) { return e.id.equalsIgnoreCase (current); });
-
-    const auto index = found < 0 ? size_t { 0 } : (size_t) found;
     const auto n = list.size();
-    return list[direction > 0 ? (index + 1) % n : (index + n - 1) % n].id;
+    if (const auto found = current.isEmpty() ? 0 : findPresetEntry (list, current, root); found >= 0)
+        return list[direction > 0 ? ((size_t) found + 1) % n : ((size_t) found + n - 1) % n].id;
+
+    // A reference without an entry (its file deleted since, or never here) goes on from the place its
+    // file's reference would hold in the list's order, so the user lands beside it, not at an end.
+    const auto file = PresetPaths::resolveReference (root, current);
+    auto place = file == juce::File() ? juce::String() : PresetPaths::referenceThatLoads (root, file);
+    if (place.isEmpty())
+        place = current.trim().replaceCharacter ('\\', '/');
+
+    if (direction > 0)
+    {
+        const auto after = std::upper_bound (list.begin(), list.end(), place, [] (const juce::String& ref, const PresetListEntry& e) {
+            return naturallyBefore (ref, e.id);
+        });
+        return after == list.end() ? list.front().id : after->id;
+    }
+    const auto notBefore = std::lower_bound (list.begin(), list.end(), place, [] (const PresetListEntry& e, const juce::String& ref) {
+        return naturallyBefore (e.id, ref);
+    });
+    return notBefore == list.begin() ? list.back().id : std::prev (notBefore)->id;
 }
 
 juce::String presetLabelText (const juce::String& ref, bool modified)

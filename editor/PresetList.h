@@ -52,9 +52,9 @@ juce::String defaultPresetRefIn (const std::vector<PresetListEntry>& list);
 // stands for the entry "User/Solo"); -1 when there is none.
 int findPresetEntry (const std::vector<PresetListEntry>& list, const juce::String& reference, const juce::File& root);
 
-// The entry after (direction > 0) or before the current reference's entry (findPresetEntry, else the
-// entry of that text ignoring case), wrapping; a reference without an entry, or an empty one, counts as
-// the first entry. Empty for an empty list.
+// The entry after (direction > 0) or before the current reference's entry (findPresetEntry), wrapping;
+// an empty reference counts as the first entry, and one without an entry steps from the place in the
+// list's order of the reference that loads its file (the file need not exist). Empty for an empty list.
 juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction,
                             const juce::File& root);
 

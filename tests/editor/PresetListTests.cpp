@@ -95,8 +95,20 @@ TEST_F (PresetListFolderTest, StepsThroughTheListWrappingBothWays)
         { "Factory/Default", -1, "Factory/alpha" },
         { "User/Sub/Deep", 1, "Bass/Kick 9" },
         { "Bass/Kick 9", -1, "User/Sub/Deep" },
-        { "Nope/Gone", 1, "Bass/Kick 10" },
-        { "Nope/Gone", -1, "User/Sub/Deep" },
+        // A reference without an entry (its file deleted since) steps from where it would sort, in any of
+        // its forms, and wraps at both ends.
+        { "Nope/Gone", 1, "Old" },
+        { "Nope/Gone", -1, "Factory/Zeta" },
+        { "User/Gone", 1, "User/Mine" },
+        { "User/Gone", -1, "Tape.sarn.sarn" },
+        { "user\\Gone.sarn", 1, "User/Mine" },
+        { "/User/Gone", -1, "Tape.sarn.sarn" },
+        { "Gone", 1, "Old" },
+        { "User/Zz", 1, "Bass/Kick 9" },
+        { "User/Zz", -1, "User/Sub/Deep" },
+        { "Aa/Gone", -1, "User/Sub/Deep" },
+        { "Aa/Gone", 1, "Bass/Kick 9" },
+        { "Bass/Kick 9.5", 1, "Bass/Kick 10" },
         { "", 1, "Bass/Kick 10" },
         { "factory/default", 1, "Factory/Zeta" },
         // A project may store any form of a reference that loads "User/Mine.sarn": stepping goes on from

@@ -1,7 +1,10 @@
 // "<" and ">" in a real window over the installed factory set: past preset files that do not load, on
-// from the entry of the file a restored project's reference loads, and over the presets on disk as they
-// are at the click, whoever saved, added or deleted them since the editor opened.
+// from the entry of the file a restored project's reference loads, on from the place of a preset whose
+// file has gone, and over the presets on disk as they are at the click, whoever saved, added or deleted
+// them since the editor opened.
 #include "EditorActionsFixture.h"
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -91,6 +94,53 @@ TEST_F (EditorActionsTest, StepsGoOnFromTheEntryOfTheFileARestoredReferenceLoads
             EXPECT_EQ (Access::dialogCount (ui.editor()), 0);
         }
     }
+}
+
+// The live preset's file goes after it was loaded (by hand, or deleted in another instance), or the file
+// a step failed on is then removed: "<" and ">" go on to the neighbours of its place in the list.
+TEST_F (EditorActionsTest, StepsFromAPresetWhoseFileHasGoneGoOnFromItsPlace)
+{
+    const auto removedByHand = [] { return userPresetFile ("Solo").deleteFile(); };
+    const auto deletedInAnotherInstance = [] {
+        KestaAudioProcessor other;
+        return other.getPresetLibrary().deleteUserPreset ("User/Solo");
+    };
+    const struct
+    {
+        const char* name;
+        std::function<bool()> remove;
+        bool failedStepFirst;
+    } cases[] = {
+        { "the live preset removed by hand", removedByHand, false },
+        { "the live preset deleted in another instance", deletedInAnotherInstance, false },
+        { "a preset that failed to load, then removed", removedByHand, true },
+    };
+
+    for (const auto& c : cases)
+        for (const auto direction : { 1, -1 })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (direction > 0 ? ", >" : ", <"));
+            auto& button = direction > 0 ? Access::nextPresetButton (ui.editor()) : Access::prevPresetButton (ui.editor());
+            const auto* beside = direction > 0 ? firstAfterUser : lastBeforeUser;
+            if (c.failedStepFirst)
+            {
+                ASSERT_TRUE (userPresetFile ("Solo").replaceWithText ("<not a preset/>"));
+                ASSERT_TRUE (ui.editor().loadPreset (direction > 0 ? lastBeforeUser : firstAfterUser));
+                juce::StringArray notices;
+                clickAndAnswerNotices (ui, button, notices);
+                ASSERT_EQ (notices.joinIntoString (", "), "Preset not loaded");
+            }
+            else
+            {
+                writePreset (userPresetFile ("Solo"), 42.0f);
+                ASSERT_TRUE (ui.editor().loadPreset ("User/Solo"));
+            }
+
+            ASSERT_TRUE (c.remove());
+            ui.click (button);
+            EXPECT_EQ (ui.liveRef(), beside);
+            EXPECT_EQ (Access::dialogCount (ui.editor()), 0);
+        }
 }
 
 // Another instance saves a preset, the user adds and removes files by hand: the menu, when it opens,
