@@ -139,10 +139,9 @@ void KestaAudioProcessorEditor::setUpControls()
     setUpButtonLooks();
     refreshShortcutsButton();
 
-    if (state.getParameter (ParameterIds::bypassOn) != nullptr)
+    if (auto* bypass = state.getParameter (ParameterIds::bypassOn))
     {
-        bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-            state, ParameterIds::bypassOn, bypassButton);
+        bypassAttachment = std::make_unique<ToggleParameterAttachment> (*bypass, bypassButton, state.undoManager);
         sarnAaxAutomation::tagParameterComponent (bypassButton, state, ParameterIds::bypassOn);
     }
 

@@ -19,6 +19,7 @@
 #include "ui/widgets/InteractiveSlider.h"
 #include "ui/widgets/LEDBar.h"
 #include "ui/widgets/MsDelayForPhaseControl.h"
+#include "ui/widgets/ToggleParameterAttachment.h"
 #include "ui/widgets/VornLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -202,7 +203,7 @@ private:
     SliderAttachmentHolder sculptAttachment, outputGainAttachment, attitudeAttachment, slamAttachment, lowCutAttachment,
         mixAttachment, highCutAttachment;
     juce::Label lowCutCaption, outputGainCaption, highCutCaption, slamCaption, attitudeCaption, sculptCaption, mixCaption;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> bypassAttachment;
+    std::unique_ptr<ToggleParameterAttachment> bypassAttachment;
     EphemeralOverlay bypassVeil, presetFlash, buttonFlash;
     bool bypassVeilShown = false;
     LEDBar levelMeter;

@@ -1,6 +1,6 @@
 // The limiter-mode, FILTERS and PH buttons of an editor built without a window: each click moves its
 // parameter, and the button shows the new state's text and colours (painted fill and text, and the
-// hover colour property where the state has one).
+// hover colour property where the state has one). BYP shows its parameter whatever a host sent.
 #include "editor/HeadlessEditor.h"
 
 #include "ui/UiTestHelpers.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 
 namespace
@@ -85,4 +86,25 @@ TEST (EditorButtonStates, ClicksCycleTheLimiterModeAndFlipFiltersAndPhaseWithThe
             EXPECT_EQ ((juce::uint32) (int) properties["hoverARGB"], *s.hover);
         }
     }
+}
+
+// A host may send NaN to the bypass, which the parameter ignores: BYP goes on showing the parameter's own
+// value, so the user's next click turns the bypass off.
+TEST (EditorButtonStates, BypassShowsItsParameterAfterAHostSendsNaN)
+{
+    kesta::test::HeadlessEditor h;
+    auto& bypass = *h.processor.apvts.getParameter ("bypassOn");
+    auto& button = kesta::test::HeadlessEditor::Access::bypassButton (h.editor);
+    bypass.setValueNotifyingHost (1.0f);
+    ASSERT_TRUE (button.getToggleState());
+
+    // As the VST3 client passes a host's value on: set, then sent to the listeners as it came.
+    bypass.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ (bypass.getValue(), 1.0f);
+    EXPECT_TRUE (button.getToggleState());
+
+    button.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_EQ (bypass.getValue(), 0.0f);
+    EXPECT_FALSE (button.getToggleState());
 }
