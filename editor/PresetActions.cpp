@@ -179,15 +179,19 @@ void KestaAudioProcessorEditor::deleteCurrentPreset()
         showConfirmDialog (deleteTitle, "No preset selected. Select a preset to delete.", "OK", {}, nullptr);
         return;
     }
-    if (isFactoryPresetRef (ref))
+    // The menu offers the row by the same rule: the user preset that a load of the reference reads, in
+    // whatever form a project stored it ("/User/Solo", "User\\Solo").
+    const auto file = presetLibrary != nullptr ? presetLibrary->userPresetLoadedBy (ref) : juce::File();
+    if (file == juce::File())
     {
-        showConfirmDialog (deleteTitle, "Factory presets cannot be deleted.", "OK", {}, nullptr);
+        const auto factory = isFactoryPresetRef (ref) && presetLibrary != nullptr
+                             && PresetPaths::isExistingFile (presetLibrary->resolvePresetFile (ref));
+        showConfirmDialog (deleteTitle,
+                           factory ? "Factory presets cannot be deleted." : "We couldn't delete this preset. Please try again.",
+                           "OK", {}, nullptr);
         return;
     }
-
-    juce::String category, name;
-    if (! splitPresetRef (ref, category, name))
-        name = ref;
+    const auto name = file.getFileNameWithoutExtension();
 
     // The reference is taken now: a host restore while the question is open must not change which
     // file goes.

@@ -248,7 +248,8 @@ TEST_F (EditorActionsTest, DeleteRemovesThePresetItNamedWhenTheLivePresetChanged
 }
 
 // "Delete Current Preset" is offered exactly when the live reference, in whatever form a project stored
-// it, loads a user preset; and it removes that file, never one beside it that the user did not see loaded.
+// it, loads a user preset; and it asks about and removes that file, never one beside it that the user did
+// not see loaded.
 TEST_F (EditorActionsTest, DeleteIsOfferedForTheUserPresetTheLiveReferenceLoadsAndRemovesThatFile)
 {
     const char* files[] = { "User/X.sarn", "User/X .sarn", "User/Solo.sarn", "Old.sarn" };
@@ -261,6 +262,9 @@ TEST_F (EditorActionsTest, DeleteIsOfferedForTheUserPresetTheLiveReferenceLoadsA
         { "User/X .sarn", "User/X.sarn" },
         { "User/X .SARN", "User/X.sarn" },
         { "Solo", "User/Solo.sarn" },
+        { "/User/Solo", "User/Solo.sarn" },
+        { "\\User\\Solo", "User/Solo.sarn" },
+        { "//User/Solo", "User/Solo.sarn" },
         { "Old", nullptr },
         { "Bass/Pick Attack", nullptr },
         { "User/Gone", nullptr },
@@ -283,7 +287,11 @@ TEST_F (EditorActionsTest, DeleteIsOfferedForTheUserPresetTheLiveReferenceLoadsA
         }
         else
         {
-            ASSERT_NE (ui.confirmDialog(), nullptr);
+            auto* question = ui.confirmDialog();
+            ASSERT_NE (question, nullptr);
+            EXPECT_TRUE (question->messageLabel.getText().endsWith (
+                "\"" + juce::File (c.removed).getFileNameWithoutExtension() + "\"?"))
+                << question->messageLabel.getText();
             ASSERT_TRUE (ui.answer ("DELETE"));
             EXPECT_EQ (ui.confirmDialog(), nullptr) << "the delete failed";
         }
