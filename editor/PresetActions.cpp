@@ -12,6 +12,7 @@ constexpr const char* invalidNameTitle = "Invalid Name";
 constexpr const char* invalidNameMessage = "This preset name can't be used. Please choose another name.";
 constexpr const char* saveFailedMessage = "We couldn't save your preset. Please try again.";
 constexpr const char* deleteTitle = "Delete Preset";
+constexpr const char* deleteFailedMessage = "We couldn't delete this preset. Please try again.";
 
 juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
 
@@ -186,9 +187,7 @@ void KestaAudioProcessorEditor::deleteCurrentPreset()
     {
         const auto factory = isFactoryPresetRef (ref) && presetLibrary != nullptr
                              && PresetPaths::isExistingFile (presetLibrary->resolvePresetFile (ref));
-        showConfirmDialog (deleteTitle,
-                           factory ? "Factory presets cannot be deleted." : "We couldn't delete this preset. Please try again.",
-                           "OK", {}, nullptr);
+        showConfirmDialog (deleteTitle, factory ? "Factory presets cannot be deleted." : deleteFailedMessage, "OK", {}, nullptr);
         return;
     }
     const auto name = file.getFileNameWithoutExtension();
@@ -213,7 +212,7 @@ void KestaAudioProcessorEditor::onDeleteConfirmed (int result, const juce::Strin
 
     if (presetLibrary == nullptr || ! presetLibrary->deleteUserPreset (reference))
     {
-        showConfirmDialog (deleteTitle, "We couldn't delete this preset. Please try again.", "OK", {}, nullptr);
+        showConfirmDialog (deleteTitle, deleteFailedMessage, "OK", {}, nullptr);
         return;
     }
 

@@ -188,14 +188,16 @@ juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce
 
     if (direction > 0)
     {
-        const auto after = std::upper_bound (list.begin(), list.end(), place, [] (const juce::String& ref, const PresetListEntry& e) {
-            return naturallyBefore (ref, e.id);
-        });
+        const auto after = std::upper_bound (list.begin(), list.end(), place,
+                                             [] (const juce::String& ref, const PresetListEntry& e) {
+                                                 return naturallyBefore (ref, e.id);
+                                             });
         return after == list.end() ? list.front().id : after->id;
     }
-    const auto notBefore = std::lower_bound (list.begin(), list.end(), place, [] (const PresetListEntry& e, const juce::String& ref) {
-        return naturallyBefore (e.id, ref);
-    });
+    const auto notBefore = std::lower_bound (list.begin(), list.end(), place,
+                                             [] (const PresetListEntry& e, const juce::String& ref) {
+                                                 return naturallyBefore (e.id, ref);
+                                             });
     return notBefore == list.begin() ? list.back().id : std::prev (notBefore)->id;
 }
 
