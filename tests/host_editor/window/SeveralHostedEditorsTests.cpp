@@ -60,15 +60,20 @@ public:
         plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
         plugin->prepareToPlay (48000.0, 512);
         window.setUsingNativeTitleBar (true);
+        window.setTopLeftPosition (windowTopLeft);
+        openEditor();
+    }
+
+    ~HostedInstance() { deleteInstance(); }
+
+    void openEditor()
+    {
         editor.reset (plugin->createEditorIfNeeded());
         if (editor == nullptr)
             return;
         window.setContentNonOwned (editor.get(), true);
-        window.setTopLeftPosition (windowTopLeft);
         window.setVisible (true);
     }
-
-    ~HostedInstance() { deleteInstance(); }
 
     // As a host closes a plug-in's window: the framework's hosting removes and releases the view.
     void closeEditor()
@@ -191,37 +196,58 @@ void expectWorking (HostedInstance& instance)
     }
 }
 
-// Hosts close a plug-in's window, or remove the plug-in with its window open, in any order: every editor
-// left open still takes the mouse and still paints.
+// Hosts close a plug-in's window, or remove the plug-in with its window open, in any order, and open
+// windows again: every editor left open still takes the mouse and still paints.
 TEST_F (HostedEditors, EditorsLeftOpenKeepWorkingWhicheverOthersAreClosed)
 {
+    enum class Action
+    {
+        closeEditor,
+        openEditor,
+        deleteInstance
+    };
+    struct Step
+    {
+        int instance;
+        Action action;
+    };
     const struct
     {
         const char* name;
         int count;
-        std::vector<int> closed;
-        bool deleteInstance;
+        std::vector<Step> steps;
     } cases[] = {
-        { "two, the second editor closed", 2, { 1 }, false },
-        { "two, the first instance deleted", 2, { 0 }, true },
-        { "three, the middle editor closed, then the last", 3, { 1, 2 }, false },
-        { "three, the last instance deleted, then the first", 3, { 2, 0 }, true },
+        { "two, the second editor closed", 2, { { 1, Action::closeEditor } } },
+        { "two, the first instance deleted", 2, { { 0, Action::deleteInstance } } },
+        { "two, the second editor closed and opened again, then the first closed",
+          2,
+          { { 1, Action::closeEditor }, { 1, Action::openEditor }, { 0, Action::closeEditor } } },
+        { "three, the middle editor closed, then the last", 3, { { 1, Action::closeEditor }, { 2, Action::closeEditor } } },
+        { "three, the last instance deleted, then the first",
+          3,
+          { { 2, Action::deleteInstance }, { 0, Action::deleteInstance } } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         open (c.count);
-        for (const auto closed : c.closed)
+        for (const auto& step : c.steps)
         {
-            if (c.deleteInstance)
-                editor (closed).deleteInstance();
+            auto& instance = editor (step.instance);
+            if (step.action == Action::closeEditor)
+                instance.closeEditor();
+            else if (step.action == Action::deleteInstance)
+                instance.deleteInstance();
             else
-                editor (closed).closeEditor();
+            {
+                instance.openEditor();
+                ASSERT_TRUE (waitUntil ([&] { return instance.hasPainted(); }, 30000)) << "the editor never showed again";
+            }
             pumpMessages (200);
 
-            for (auto& instance : instances)
-                if (instance->isOpen())
-                    expectWorking (*instance);
+            for (auto& each : instances)
+                if (each->isOpen())
+                    expectWorking (*each);
         }
     }
 }
