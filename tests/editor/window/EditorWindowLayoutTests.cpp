@@ -4,10 +4,9 @@
 // the live slot's highlight and the bypass veil.
 #include "EditorWindowFixture.h"
 
+#include "support/ScreenCapture.h"
 #include "ui/UiTestHelpers.h"
 #include "ui/dialog/SarnStateMenu.h"
-
-#include <cstdlib>
 
 namespace
 {
@@ -112,21 +111,23 @@ Brightness measure (Editor& editor)
     return { meanBrightness (image, { 0, 0, 640, 64 }), meanBrightness (image, { 0, 64, 752, 320 }) };
 }
 
-// The X server's own picture of the window, kept beside the build's other output. Captured by the
+// The X server's own picture of the window; a null image when the capture failed. Captured by the
 // window's id: right after mapping, the framework may still take the window manager's frame for the
 // window's position on the screen.
-juce::File captureWindow (juce::Component& window, const juce::String& fileName)
+juce::Image captureWindow (juce::Component& window)
+{
+    const auto windowId = (juce::uint64) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
+    return captureWithImport ("-window " + juce::String (windowId));
+}
+
+// Kept beside the build's other output for a look after the run.
+void keepScreenshot (const juce::Image& picture, const juce::String& fileName)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile)
                             .getParentDirectory()
                             .getParentDirectory()
                             .getChildFile ("test-artefacts");
-    folder.createDirectory();
-    const auto file = folder.getChildFile (fileName);
-    file.deleteFile();
-    const auto windowId = (juce::uint64) (juce::pointer_sized_uint) window.getPeer()->getNativeHandle();
-    const auto command = "import -window " + juce::String (windowId) + " '" + file.getFullPathName() + "'";
-    return std::system (command.toRawUTF8()) == 0 ? file : juce::File();
+    keepPicture (picture, folder.getChildFile (fileName));
 }
 
 double meanChannelDifference (const juce::Image& a, const juce::Image& b)
@@ -143,15 +144,21 @@ double meanChannelDifference (const juce::Image& a, const juce::Image& b)
 }
 
 // The window's picture once it shows what the wrapper paints (the framework's first paint reaches
-// the server a little after mapping), kept under the given name; the last capture when it never does.
+// the server a little after mapping), kept under the given name; the last capture when it never does,
+// and a null image when no capture succeeded (a failed capture is taken again).
 juce::Image settledPicture (EditorWindow& open, const juce::String& fileName)
 {
     juce::Image shown;
     waitUntil ([&] {
+        const auto captured = captureWindow (open.window);
+        if (! captured.isValid())
+            return false;
+        shown = captured;
         const auto painted = open.getWrapper().createComponentSnapshot (open.getWrapper().getLocalBounds());
-        shown = juce::ImageFileFormat::loadFrom (captureWindow (open.window, fileName));
         return shown.getBounds() == painted.getBounds() && meanChannelDifference (shown, painted) < 1.0;
     });
+    if (shown.isValid())
+        keepScreenshot (shown, fileName);
     return shown;
 }
 } // namespace
@@ -218,15 +225,10 @@ TEST (EditorWindowLayout, TheDisplayShowsWhatTheEditorPaintsAndTheScreenshotIsKe
 
     // The window manager maps the window and the framework's first paint reaches the server a little
     // later: capture until the screen shows the editor.
-    double difference = -1.0;
-    const auto shownOnScreen = waitUntil ([&] {
-        const auto shown = juce::ImageFileFormat::loadFrom (captureWindow (open.window, "editor-window.png"));
-        if (shown.getBounds() != painted.getBounds())
-            return false;
-        difference = meanChannelDifference (shown, painted);
-        return difference < 1.0;
-    });
-    EXPECT_TRUE (shownOnScreen) << "mean difference per channel " << difference;
+    const auto shown = settledPicture (open, "editor-window.png");
+    ASSERT_TRUE (shown.isValid()) << "no capture of the window succeeded";
+    ASSERT_EQ (shown.getBounds(), painted.getBounds());
+    EXPECT_LT (meanChannelDifference (shown, painted), 1.0) << "mean difference per channel";
 }
 
 // At 75 and 150 % the shared edges of joined buttons fall between pixels: "<", the name and ">",
@@ -265,6 +267,7 @@ TEST (EditorWindowLayout, JoinedButtonsShowNoSeamAtAnySize)
             ASSERT_TRUE (waitUntil ([&] { return ! presetBar[0]->isTimerRunning(); }));
             const auto shot = settledPicture (open, "editor-window-" + juce::String (percent)
                                                         + (hover > 0.0f ? "-lit.png" : ".png"));
+            ASSERT_TRUE (shot.isValid()) << "no capture of the window succeeded";
             ASSERT_EQ (shot.getWidth(), 752 * percent / 100);
             const std::pair<const char*, BarButton*> joins[] { { "< and the name", presetBar[0] },
                                                                { "the name and >", presetBar[1] },
@@ -284,6 +287,7 @@ TEST (EditorWindowLayout, JoinedButtonsShowNoSeamAtAnySize)
         ASSERT_NE (menu, nullptr);
         ASSERT_TRUE (waitUntil ([box] { return box->getAlpha() == 1.0f; }));
         const auto withMenu = settledPicture (open, "editor-window-" + juce::String (percent) + "-slot-menu.png");
+        ASSERT_TRUE (withMenu.isValid()) << "no capture of the window succeeded";
         // Along the rows' left ends, before their text.
         BarButton* rows[] { &menu->getFirstRow(), &menu->getCopyRow(), &menu->getPasteRow(), &menu->getResetRow() };
         for (size_t i = 0; i + 1 < std::size (rows); ++i)

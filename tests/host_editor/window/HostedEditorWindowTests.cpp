@@ -208,9 +208,9 @@ protected:
         window.setVisible (false);
     }
 
-    // Screenshots of the editor until one satisfies the condition; the last one when none does. The
-    // plug-in paints and animates in its own time on this message thread, which stands still while
-    // the capture runs: it gets a quarter of a second before each.
+    // Screenshots of the editor until one satisfies the condition; the last one when none does, kept
+    // under the file name. The plug-in paints and animates in its own time on this message thread,
+    // which stands still while the capture runs: it gets a quarter of a second before each.
     juce::Image captureEditorWhen (const juce::String& fileName,
                                    const std::function<bool (const juce::Image&)>& condition)
     {
@@ -218,10 +218,14 @@ protected:
         waitUntil (
             [&] {
                 pumpMessages (250);
-                shot = captureScreen (editor->getScreenBounds(), artefactFile (fileName));
+                shot = captureScreen (editor->getScreenBounds());
                 return shot.isValid() && condition (shot);
             },
             captureTimeoutMs);
+        if (shot.isValid())
+            keepPicture (shot, artefactFile (fileName));
+        else
+            ADD_FAILURE() << "the screen capture failed";
         return shot;
     }
 

@@ -5,22 +5,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdlib>
+#include "support/ScreenCapture.h"
 
 namespace kesta::test
 {
-// X's own capture of a screen area (ImageMagick's import of the root window), kept in PNG_FILE.
-// A null image when the capture failed.
-inline juce::Image captureScreen (juce::Rectangle<int> area, const juce::File& pngFile)
+// X's own capture of a screen area (of the root window); a null image when it failed.
+inline juce::Image captureScreen (juce::Rectangle<int> area)
 {
-    pngFile.getParentDirectory().createDirectory();
-    pngFile.deleteFile();
-    const auto geometry = juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+"
-                          + juce::String (area.getX()) + "+" + juce::String (area.getY());
-    const auto command = "import -silent -window root -crop " + geometry + " +repage " + pngFile.getFullPathName().quoted();
-    if (std::system (command.toRawUTF8()) != 0)
-        return {};
-    return juce::ImageFileFormat::loadFrom (pngFile);
+    return captureWithImport ("-window root -crop " + juce::String (area.getWidth()) + "x" + juce::String (area.getHeight())
+                              + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()) + " +repage");
 }
 
 inline float brightness (juce::Colour colour)
