@@ -48,7 +48,9 @@ function(kesta_apply_framework_patch name)
     get_filename_component(patchedFolder "${patched}" DIRECTORY)
     file(MAKE_DIRECTORY "${patchedFolder}")
     file(COPY_FILE "${work}" "${patched}" ONLY_IF_DIFFERENT)
-    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${patch}")
+    # The patched copy too: a removed one is made again at the next build.
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        "${original}" "${patch}" "${patched}")
 endfunction()
 
 # Compiles TARGET with a copy of one of the framework's module files (MODULE_FILE, such as
@@ -62,17 +64,27 @@ function(kesta_compile_with_patched_files target moduleFile)
     get_filename_component(copyFolder "${copy}" DIRECTORY)
     file(MAKE_DIRECTORY "${copyFolder}")
     file(COPY_FILE "${original}" "${copy}" ONLY_IF_DIFFERENT)
+    # Made only here, at configure time: a framework update or a removed copy must bring configure back
+    # before the build compiles a stale copy, or none.
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${original}" "${copy}")
 
     set(lookIn)
     foreach(file IN ITEMS "${moduleFile}" ${ARGN})
         get_filename_component(folder "${JUCE_MODULES_DIR}/${file}" DIRECTORY)
         list(APPEND lookIn "-iquote${folder}")
     endforeach()
+    # The compiler's record of what the copy includes names the framework's file until a patched one
+    # first exists beside it: the patched files are dependencies of their own.
+    set(patchedFiles)
+    foreach(file IN LISTS ARGN)
+        list(APPEND patchedFiles "${KESTA_PATCHED_FRAMEWORK_DIR}/${file}")
+    endforeach()
 
     set_source_files_properties("${original}" PROPERTIES HEADER_FILE_ONLY ON)
     target_sources(${target} PRIVATE "${copy}")
     set_source_files_properties("${copy}" PROPERTIES
-        SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "-w;${lookIn}")
+        SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON COMPILE_OPTIONS "-w;${lookIn}"
+        OBJECT_DEPENDS "${patchedFiles}")
 endfunction()
 
 # Every block, the VST3 wrapper's input channel mapping (Linux and Windows). The wrapper includes the
