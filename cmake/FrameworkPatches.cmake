@@ -92,12 +92,14 @@ endfunction()
 kesta_apply_framework_patch(vst3-channel-mapping-copy.patch)
 target_include_directories(kesta_core_VST3 BEFORE PRIVATE "${KESTA_PATCHED_FRAMEWORK_DIR}")
 
-# The Linux-only faults: editors left dead when another closes, mouse events of one editor given to another.
+# The Linux-only faults: editors left dead when another closes, mouse events of one editor given to
+# another, X errors of the module's connection handed to the host.
 if(NOT WIN32)
     kesta_apply_framework_patch(vst3-editor-run-loop.patch)
     kesta_compile_with_patched_files(kesta_core_VST3 juce_audio_plugin_client/juce_audio_plugin_client_VST3.cpp
         juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp)
     kesta_apply_framework_patch(linux-embedded-window-input.patch)
+    kesta_apply_framework_patch(x11-error-handler.patch)
     kesta_compile_with_patched_files(kesta_core juce_gui_basics/juce_gui_basics.cpp
-        juce_gui_basics/native/juce_linux_Windowing.cpp)
+        juce_gui_basics/native/juce_linux_Windowing.cpp juce_gui_basics/native/x11/juce_linux_XWindowSystem.cpp)
 endif()
