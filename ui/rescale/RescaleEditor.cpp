@@ -1,6 +1,8 @@
 // The resizable editor wrapper.
 #include "ui/rescale/RescaleEditor.h"
 
+#include "ui/rescale/HeldMouseRelease.h"
+
 namespace sarnRescale
 {
 Editor::Editor (juce::AudioProcessor& processorToEdit, std::unique_ptr<juce::Component> content,
@@ -14,7 +16,13 @@ Editor::Editor (juce::AudioProcessor& processorToEdit, std::unique_ptr<juce::Com
     startTimer (200);
 }
 
-Editor::~Editor() { stopTimer(); }
+Editor::~Editor()
+{
+    stopTimer();
+    releaseMouseHeldIn (*this);
+}
+
+void Editor::parentHierarchyChanged() { passOnPendingMouseRelease (*this); }
 
 void Editor::resized() { surface.setBounds (getLocalBounds()); }
 

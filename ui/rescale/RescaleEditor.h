@@ -1,6 +1,7 @@
 // The host's editor object: wraps a fixed-size product editor in a scaled surface offered at four
-// sizes, forwards the host's editor questions to it, keeps its host context current and keeps it
-// painting where the display reports no vertical blanks.
+// sizes, forwards the host's editor questions to it, keeps its host context current, keeps it
+// painting where the display reports no vertical blanks, and ends a mouse press held in it when the
+// host takes it away.
 #pragma once
 
 #include "ui/rescale/Surface.h"
@@ -18,6 +19,7 @@ public:
     ~Editor() override;
 
     void resized() override;
+    void parentHierarchyChanged() override;
     int getControlParameterIndex (juce::Component& component) override;
     void setControlHighlight (juce::AudioProcessorEditor::ParameterControlHighlightInfo info) override;
     bool supportsHostMIDIControllerPresence (bool hostMIDIControllerIsAvailable) override;

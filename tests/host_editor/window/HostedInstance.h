@@ -6,6 +6,7 @@
 #include "host_editor/window/ScreenProbes.h"
 #include "support/WindowWaits.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     {
         if (plugin == nullptr)
             return;
+        for (auto* parameter : plugin->getParameters())
+            parameter->addListener (&gestures);
         plugin->setPlayConfigDetails (2, 2, 48000.0, 512);
         plugin->prepareToPlay (48000.0, 512);
         window.setUsingNativeTitleBar (true);
@@ -63,12 +66,17 @@ public:
     void deleteInstance()
     {
         closeEditor();
-        if (plugin != nullptr)
-            plugin->releaseResources();
+        if (plugin == nullptr)
+            return;
+        plugin->releaseResources();
+        for (auto* parameter : plugin->getParameters())
+            parameter->removeListener (&gestures);
         plugin.reset();
     }
 
     bool isOpen() const { return editor != nullptr; }
+    // Edits the plug-in began and has not ended (a VST3 host's beginEdit without its endEdit).
+    int openGestures() const { return gestures.open; }
     juce::DocumentWindow& hostWindow() { return window; }
     juce::Point<int> onScreen (juce::Point<int> local) const { return editor->localPointToGlobal (local); }
 
@@ -103,6 +111,19 @@ public:
         EXPECT_TRUE (runXdotool ("mousemove " + screenPointArguments (onScreen (local)) + " click 1"));
     }
 
+    // Presses the left button on a spot and drags upwards, the button kept down.
+    void pressAndDragUp (juce::Point<int> local) const
+    {
+        const auto start = onScreen (local);
+        EXPECT_TRUE (runXdotool ("mousemove " + screenPointArguments (start) + " mousedown 1"));
+        pumpMessages (100);
+        for (int step = 1; step <= 4; ++step)
+        {
+            EXPECT_TRUE (runXdotool ("mousemove " + screenPointArguments (start - juce::Point<int> (0, 10 * step))));
+            pumpMessages (50);
+        }
+    }
+
     void wheelUp (juce::Point<int> local, int notches) const
     {
         EXPECT_TRUE (runXdotool ("mousemove " + screenPointArguments (onScreen (local)) + " click --repeat "
@@ -125,6 +146,14 @@ public:
     const juce::String name;
 
 private:
+    struct GestureCount : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override {}
+        void parameterGestureChanged (int, bool starting) override { open += starting ? 1 : -1; }
+        std::atomic<int> open { 0 };
+    };
+
+    GestureCount gestures;
     std::unique_ptr<juce::AudioPluginInstance> plugin = loadBuiltModule();
     juce::DocumentWindow window { "KESTA", juce::Colours::black, 0, true };
     std::unique_ptr<juce::AudioProcessorEditor> editor;

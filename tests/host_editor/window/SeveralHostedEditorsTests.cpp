@@ -1,8 +1,8 @@
 // Two or three instances of the built module in one host process, each editor in its own window side by
 // side, as a DAW shows several tracks' plug-ins: the mouse of one editor acts on its own instance only,
 // from the first event on, a menu stays until a click elsewhere, and the editors left open keep working
-// whichever others are closed. Driven with real X pointer events (xdotool), since the framework decides
-// in its X event handling which window an event belongs to.
+// whichever others are closed, also when one goes in the middle of a drag. Driven with real X pointer
+// events (xdotool), since the framework decides in its X event handling which window an event belongs to.
 #include "host_editor/window/HostedInstance.h"
 
 using namespace kesta::test;
@@ -76,6 +76,57 @@ TEST_F (HostedEditors, EditorsLeftOpenKeepWorkingWhicheverOthersAreClosed)
             for (auto& each : instances)
                 if (each->isOpen())
                     expectWorking (*each);
+        }
+    }
+}
+
+// A host closes an editor, or deletes its instance, while a knob of it is being dragged: the edit the
+// drag began ends with the editor, and the other editors take their next click and wheel as usual,
+// though the button came up over a window the module no longer has.
+TEST_F (HostedEditors, AnEditorClosedMidDragEndsItsEditAndTheOthersTakeTheNextClickAndWheel)
+{
+    const struct
+    {
+        const char* name;
+        int count;
+        bool deleteInstance, clickFirst;
+    } cases[] = {
+        { "two, the second editor closed", 2, false, true },
+        { "two, the second instance deleted", 2, true, false },
+        { "three, the middle editor closed", 3, false, false },
+        { "three, the middle instance deleted", 3, true, true },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        open (c.count);
+        auto& dragged = editor (1);
+        const auto slam = dragged.slam();
+        dragged.pressAndDragUp (slamKnobSpot);
+        ASSERT_TRUE (waitUntil ([&] { return dragged.openGestures() == 1 && dragged.slam() > slam; }))
+            << "the drag did not begin an edit of SLAM";
+
+        if (c.deleteInstance)
+            dragged.deleteInstance();
+        else
+            dragged.closeEditor();
+        EXPECT_TRUE (runXdotool ("mouseup 1"));
+        pumpMessages (200);
+        EXPECT_EQ (dragged.openGestures(), 0) << "the edit never ended";
+
+        for (auto& other : instances)
+        {
+            if (! other->isOpen())
+                continue;
+            SCOPED_TRACE (other->name);
+            if (c.clickFirst)
+            {
+                other->click (bypassSpot);
+                EXPECT_TRUE (waitUntil ([&] { return other->isBypassed(); })) << "the first click did nothing";
+                other->click (bypassSpot);
+                EXPECT_TRUE (waitUntil ([&] { return ! other->isBypassed(); }));
+            }
+            expectWorking (*other);
         }
     }
 }
