@@ -31,6 +31,17 @@ int indexOfFirstEntry (const std::vector<PresetListEntry>& list, Predicate match
 
 juce::String pathText (const std::filesystem::path& path) { return juce::String::fromUTF8 (path.u8string().c_str()); }
 
+// The file a reference stands for, there or not: the one a load reads, except that a bare name (the
+// only form that resolves to the root level) whose root-level file is missing stands for its file in
+// "User", where a load looks first. So "Solo" keeps the place of "User/Solo" once that file has gone.
+juce::File fileAReferenceStandsFor (const juce::File& root, const juce::String& reference)
+{
+    const auto file = PresetPaths::resolveReference (root, reference);
+    if (file == juce::File() || file.getParentDirectory() != root || PresetPaths::isExistingFile (file))
+        return file;
+    return PresetPaths::childFileInside (root.getChildFile (PresetPaths::userFolder), file.getFileName());
+}
+
 void collectPresetRefsBelow (const std::filesystem::path& folder, const juce::File& root,
                              std::set<std::filesystem::path>& walked, juce::StringArray& out)
 {
@@ -181,7 +192,7 @@ juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce
 
     // A reference without an entry (its file deleted since, or never here) goes on from the place its
     // file's reference would hold in the list's order, so the user lands beside it, not at an end.
-    const auto file = PresetPaths::resolveReference (root, current);
+    const auto file = fileAReferenceStandsFor (root, current);
     auto place = file == juce::File() ? juce::String() : PresetPaths::referenceThatLoads (root, file);
     if (place.isEmpty())
         place = current.trim().replaceCharacter ('\\', '/');

@@ -54,7 +54,8 @@ int findPresetEntry (const std::vector<PresetListEntry>& list, const juce::Strin
 
 // The entry after (direction > 0) or before the current reference's entry (findPresetEntry), wrapping;
 // an empty reference counts as the first entry, and one without an entry steps from the place in the
-// list's order of the reference that loads its file (the file need not exist). Empty for an empty list.
+// list's order of the reference that loads its file (the file need not exist; a bare name with no file
+// stands for "User/<name>"). Empty for an empty list.
 juce::String stepPresetRef (const std::vector<PresetListEntry>& list, const juce::String& current, int direction,
                             const juce::File& root);
 

@@ -103,7 +103,13 @@ TEST_F (PresetListFolderTest, StepsThroughTheListWrappingBothWays)
         { "User/Gone", -1, "Tape.sarn.sarn" },
         { "user\\Gone.sarn", 1, "User/Mine" },
         { "/User/Gone", -1, "Tape.sarn.sarn" },
-        { "Gone", 1, "Old" },
+        // A bare name stands for the user preset of that name, where a load looks first, whether or not
+        // a file is there.
+        { "Gone", 1, "User/Mine" },
+        { "Gone", -1, "Tape.sarn.sarn" },
+        { "/Gone", 1, "User/Mine" },
+        { "Gone.sarn", -1, "Tape.sarn.sarn" },
+        { "Aa", -1, "Tape.sarn.sarn" },
         { "User/Zz", 1, "Bass/Kick 9" },
         { "User/Zz", -1, "User/Sub/Deep" },
         { "Aa/Gone", -1, "User/Sub/Deep" },
@@ -131,6 +137,9 @@ TEST_F (PresetListFolderTest, StepsThroughTheListWrappingBothWays)
     EXPECT_EQ (stepPresetRef (single, "Bass/Only", 1, folder.get()), "Bass/Only");
     EXPECT_EQ (stepPresetRef (single, "Bass/Only", -1, folder.get()), "Bass/Only");
     EXPECT_EQ (stepPresetRef ({}, "Bass/Only", 1, folder.get()), "");
+
+    // A root-level file that is there but not in the list (scanned before it came) keeps its own place.
+    EXPECT_EQ (stepPresetRef (listOf ({ "Bass/Kick 9", "User/Mine" }), "Old", 1, folder.get()), "User/Mine");
 }
 
 TEST_F (PresetListFolderTest, DefaultReferencePrefersFactoryDefaultThenDefaultThenTheFirstEntry)

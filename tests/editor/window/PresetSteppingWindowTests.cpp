@@ -15,6 +15,8 @@ namespace
 // The factory entries between which a user's file sorts, first "User/..." ones included.
 constexpr const char* lastBeforeUser = "Mix Bus/Parallel Glue";
 constexpr const char* firstAfterUser = "Vocals/Backing Glue";
+// A user preset: as "User/Air" it sorts between them, while the bare "Air" sorts before every entry.
+constexpr const char* userPresetName = "Air";
 
 void clickAndAnswerNotices (EditorActionsWindow& ui, BarButton& button, juce::StringArray& notices)
 {
@@ -97,23 +99,26 @@ TEST_F (EditorActionsTest, StepsGoOnFromTheEntryOfTheFileARestoredReferenceLoads
 }
 
 // The live preset's file goes after it was loaded (by hand, or deleted in another instance), or the file
-// a step failed on is then removed: "<" and ">" go on to the neighbours of its place in the list.
+// a step failed on is then removed: "<" and ">" go on to the neighbours of its place in the list, also
+// when a restored project names it by its bare name.
 TEST_F (EditorActionsTest, StepsFromAPresetWhoseFileHasGoneGoOnFromItsPlace)
 {
-    const auto removedByHand = [] { return userPresetFile ("Solo").deleteFile(); };
+    const auto removedByHand = [] { return userPresetFile (userPresetName).deleteFile(); };
     const auto deletedInAnotherInstance = [] {
         KestaAudioProcessor other;
-        return other.getPresetLibrary().deleteUserPreset ("User/Solo");
+        return other.getPresetLibrary().deleteUserPreset (juce::String ("User/") + userPresetName);
     };
     const struct
     {
         const char* name;
         std::function<bool()> remove;
         bool failedStepFirst;
+        bool restoredAsBareName;
     } cases[] = {
-        { "the live preset removed by hand", removedByHand, false },
-        { "the live preset deleted in another instance", deletedInAnotherInstance, false },
-        { "a preset that failed to load, then removed", removedByHand, true },
+        { "the live preset removed by hand", removedByHand, false, false },
+        { "the live preset deleted in another instance", deletedInAnotherInstance, false, false },
+        { "a preset that failed to load, then removed", removedByHand, true, false },
+        { "the live preset restored as its bare name, then removed by hand", removedByHand, false, true },
     };
 
     for (const auto& c : cases)
@@ -124,7 +129,7 @@ TEST_F (EditorActionsTest, StepsFromAPresetWhoseFileHasGoneGoOnFromItsPlace)
             const auto* beside = direction > 0 ? firstAfterUser : lastBeforeUser;
             if (c.failedStepFirst)
             {
-                ASSERT_TRUE (userPresetFile ("Solo").replaceWithText ("<not a preset/>"));
+                ASSERT_TRUE (userPresetFile (userPresetName).replaceWithText ("<not a preset/>"));
                 ASSERT_TRUE (ui.editor().loadPreset (direction > 0 ? lastBeforeUser : firstAfterUser));
                 juce::StringArray notices;
                 clickAndAnswerNotices (ui, button, notices);
@@ -132,8 +137,13 @@ TEST_F (EditorActionsTest, StepsFromAPresetWhoseFileHasGoneGoOnFromItsPlace)
             }
             else
             {
-                writePreset (userPresetFile ("Solo"), 42.0f);
-                ASSERT_TRUE (ui.editor().loadPreset ("User/Solo"));
+                writePreset (userPresetFile (userPresetName), 42.0f);
+                ASSERT_TRUE (ui.editor().loadPreset (juce::String ("User/") + userPresetName));
+            }
+            if (c.restoredAsBareName)
+            {
+                restoreWithSlotAReference (ui.processor, userPresetName);
+                ASSERT_TRUE (waitUntil ([&] { return Access::slotPresetRef (ui.editor(), 0) == userPresetName; }));
             }
 
             ASSERT_TRUE (c.remove());
