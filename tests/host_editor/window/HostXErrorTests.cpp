@@ -20,7 +20,7 @@ TEST_F (HostedEditors, AHostThatEndsOnXErrorsLivesWhileWindowsGoUnderTheEditors)
         SCOPED_TRACE (juce::String (count) + " editors");
         // Installed before the plug-ins come, as a host's toolkit is.
         const FatalXErrorHandler hostsHandler;
-        open (count);
+        ASSERT_NO_FATAL_FAILURE (open (count));
         const HostXConnection host;
         ASSERT_TRUE (host.isOpen());
 

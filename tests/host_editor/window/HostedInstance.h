@@ -181,7 +181,18 @@ protected:
                     return instance->hasPainted();
                 },
                 30000))
-                << instance->name << " never showed";
+                << instance->name << " never showed at " << instance->onScreen ({}).toString()
+                << "; the screen: " << keepTheScreen().getFullPathName();
+    }
+
+    // A picture of the whole screen for a look after a failure, under a name of this process's own.
+    static juce::File keepTheScreen()
+    {
+        const auto file = juce::File (KESTA_TEST_ARTEFACTS_DIR)
+                              .getChildFile ("hosted-editors-screen-" + juce::String (juce::Time::currentTimeMillis())
+                                             + "-" + juce::String (juce::Random().nextInt (1000000)) + ".png");
+        keepPicture (captureWithImport ("-window root"), file);
+        return file;
     }
 
     HostedInstance& editor (int index) { return *instances[(size_t) index]; }

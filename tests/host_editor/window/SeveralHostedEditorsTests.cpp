@@ -58,7 +58,7 @@ TEST_F (HostedEditors, EditorsLeftOpenKeepWorkingWhicheverOthersAreClosed)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        open (c.count);
+        ASSERT_NO_FATAL_FAILURE (open (c.count));
         for (const auto& step : c.steps)
         {
             auto& instance = editor (step.instance);
@@ -99,7 +99,7 @@ TEST_F (HostedEditors, AnEditorClosedMidDragEndsItsEditAndTheOthersTakeTheNextCl
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        open (c.count);
+        ASSERT_NO_FATAL_FAILURE (open (c.count));
         auto& dragged = editor (1);
         const auto slam = dragged.slam();
         dragged.pressAndDragUp (slamKnobSpot);
@@ -135,7 +135,7 @@ TEST_F (HostedEditors, AnEditorClosedMidDragEndsItsEditAndTheOthersTakeTheNextCl
 // and a click on its row afterwards chooses from it.
 TEST_F (HostedEditors, AMenuStaysWhileThePointerCrossesTheOtherEditors)
 {
-    open (3);
+    ASSERT_NO_FATAL_FAILURE (open (3));
     auto& first = editor (0);
     for (const auto& menu : menuCases)
     {
@@ -169,7 +169,7 @@ TEST_F (HostedEditors, AMenuStaysWhileThePointerCrossesTheOtherEditors)
 // the knob of the editor under the pointer, and only that one.
 TEST_F (HostedEditors, TheFirstWheelNotchTurnsTheKnobUnderThePointer)
 {
-    open (3);
+    ASSERT_NO_FATAL_FAILURE (open (3));
     for (const auto index : { 0, 2, 1, 0 })
     {
         auto& wheeled = editor (index);
@@ -189,7 +189,7 @@ TEST_F (HostedEditors, TheFirstWheelNotchTurnsTheKnobUnderThePointer)
 // turns the second's knob.
 TEST_F (HostedEditors, AClickWhereTheFirstOnesMenuShowsOnlyClosesItAndTheWheelTurnsTheSecondsKnob)
 {
-    open (2);
+    ASSERT_NO_FATAL_FAILURE (open (2));
     auto &first = editor (0), &second = editor (1);
     for (const auto& menu : menuCases)
     {
@@ -224,7 +224,7 @@ TEST_F (HostedEditors, AClickWhereTheFirstOnesMenuShowsOnlyClosesItAndTheWheelTu
 // With no menu open: after a click in one editor, the wheel over the other turns the other's knob.
 TEST_F (HostedEditors, TheWheelTurnsTheKnobUnderThePointerAfterAClickInTheOtherEditor)
 {
-    open (2);
+    ASSERT_NO_FATAL_FAILURE (open (2));
     auto &first = editor (0), &second = editor (1);
     struct Direction
     {
